@@ -1,0 +1,32 @@
+// Fault injection for the platform layer's file operations.
+//
+// Tests arm a fault point with a count N: the Nth call of that operation from
+// then on fails as the operating system would (errno EIO, or ENOSPC for
+// writes), once. Nothing is armed in production, where every check is a load
+// and a compare. Fault tests loop N = 1, 2, ... until the operation under test
+// completes without reaching the armed call.
+#ifndef QUILL_PLATFORM_FAULT_H_
+#define QUILL_PLATFORM_FAULT_H_
+
+enum PlFaultPoint {
+  PlFault_Open = 0,     // opening a file (any mode)
+  PlFault_Write,        // one write(2) of buffered file data
+  PlFault_Sync,         // fsync of a file or a folder
+  PlFault_Close,        // close(2) of a file
+  PlFault_Rename,       // rename(2)
+  PlFault_Mkdir,        // creating a folder
+  PlFault_Remove,       // removing a file or a folder
+  PlFault_Read,         // one read(2) of file data
+  PlFault_Count
+};
+
+// The Nth call (1-based) of `point` from now fails; n <= 0 disarms it.
+void PlFaultArm(PlFaultPoint point, int n);
+// Disarms every point and resets the counters.
+void PlFaultReset();
+// True when the armed call of `point` has been reached since arming.
+bool PlFaultFired(PlFaultPoint point);
+// Called by the platform layer before each operation: true means "fail now".
+bool PlFaultHit(PlFaultPoint point);
+
+#endif  // QUILL_PLATFORM_FAULT_H_

@@ -1,0 +1,95 @@
+// PlFile: a buffered file stream opened by Windows path.
+//
+// It stands in for the runtime's file stream: text or binary mode, fail and
+// bad states, line reading, and large writes. Data is collected in a 64 KiB
+// buffer and reaches the file in large write(2) calls; Close() flushes, makes
+// a written file durable (fsync) and reports any failure on the way, so a
+// caller that sees Close() succeed knows the bytes are on disk.
+//
+// Text mode (the default after Open) turns LF into CR LF when writing and
+// CR LF into LF when reading; binary mode passes bytes unchanged.
+#ifndef QUILL_PLATFORM_FILE_H_
+#define QUILL_PLATFORM_FILE_H_
+
+#include <cstddef>
+#include <cstring>
+
+enum PlOpenFlags {
+  PlOpen_Read = 1,       // reading; the file must exist
+  PlOpen_Write = 2,      // writing; created when missing
+  PlOpen_Append = 4,     // with Write: every write goes to the end
+  PlOpen_Truncate = 8,   // with Write: an existing file is emptied
+  PlOpen_Exclusive = 16  // with Write: fail when the file exists
+};
+
+// Result of ReadLine.
+enum PlReadResult {
+  PlRead_Line = 0,  // a line ended by LF was read (the LF is consumed)
+  PlRead_End = 1,   // the end of the file came first (partial text in buf)
+  PlRead_Error = 2  // the read failed; fail() and bad() are set
+};
+
+class PlFile {
+ public:
+  PlFile();
+  ~PlFile();  // closes (errors ignored)
+  PlFile(const PlFile&) = delete;
+  PlFile& operator=(const PlFile&) = delete;
+
+  // Opens a Windows path. False on failure: fail() is set, error() holds
+  // errno, and no file is created for a failed read open.
+  bool Open(const char* winPath, int flags);
+  bool IsOpen() const { return fd_ >= 0; }
+
+  void SetBinary(bool binary) { binary_ = binary; }
+  bool IsBinary() const { return binary_; }
+
+  // Appends bytes; false once the stream has failed. Cheap when the bytes
+  // fit the buffer in binary mode (the common case on the hot path).
+  bool Write(const char* p, std::size_t n) {
+    if (binary_ && n <= kBufSize - pos_ && !fail_) {
+      std::memcpy(buf_ + pos_, p, n);
+      pos_ += n;
+      return true;
+    }
+    return WriteSlow(p, n);
+  }
+  bool Put(char c) { return Write(&c, 1); }
+  bool Write(const char* s) { return Write(s, std::strlen(s)); }
+
+  // Reads up to the next LF, consuming it; stores at most cap - 1 bytes and a
+  // NUL in buf and the full line length in *len (which may exceed cap - 1:
+  // the rest of an over-long line is consumed, not returned). In text mode a
+  // CR right before the LF is dropped.
+  PlReadResult ReadLine(char* buf, std::size_t cap, std::size_t* len);
+
+  // Writes buffered data out (no fsync). False on failure.
+  bool Flush();
+  // Flush, fsync when the file was opened for writing, close. False when any
+  // of them failed; the file is closed either way.
+  bool Close();
+
+  bool fail() const { return fail_; }
+  bool bad() const { return bad_; }
+  bool eof() const { return eof_; }
+  void clear() { fail_ = bad_ = eof_ = false; }
+  int error() const { return errno_; }
+
+ private:
+  static constexpr std::size_t kBufSize = 64 * 1024;
+  bool WriteSlow(const char* p, std::size_t n);
+  bool FillReadBuffer();
+
+  int fd_ = -1;
+  bool writing_ = false;
+  bool binary_ = false;
+  bool fail_ = false;
+  bool bad_ = false;
+  bool eof_ = false;
+  int errno_ = 0;
+  std::size_t pos_ = 0;   // write: bytes buffered; read: next byte
+  std::size_t end_ = 0;   // read: bytes in the buffer
+  char* buf_;
+};
+
+#endif  // QUILL_PLATFORM_FILE_H_

@@ -1,0 +1,59 @@
+// Files and folders addressed by Windows path: the kernel, shell and runtime
+// functions that the system calls, with their Windows results.
+//
+// Every function maps its path through the drive map (winworld.h). A path
+// that does not map behaves like a missing file or folder. Each operation
+// that changes the disk passes a fault point (fault.h).
+#ifndef QUILL_PLATFORM_FILEAPI_H_
+#define QUILL_PLATFORM_FILEAPI_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+// Kernel.
+BOOL CreateDirectoryA(const char* path, void* securityAttributes);
+BOOL RemoveDirectoryA(const char* path);
+
+// Shell path functions.
+BOOL PathFileExistsA(const char* path);   // file or folder exists
+BOOL PathIsDirectoryA(const char* path);  // an existing folder
+// Pointer just past the root ("C:\" or "\\server\share\"); nullptr when the
+// path has no root. Steps over double-byte characters.
+const char* PathSkipRootA(const char* path);
+// Cuts the path to its root in place ("C:\", "\\server\share"); FALSE when
+// there is none.
+BOOL PathStripToRootA(char* path);
+
+// Runtime. _access modes: 0 exists, 2 writable, 4 readable, 6 both; returns
+// 0 when allowed, -1 otherwise.
+int PlAccess(const char* path, int mode);
+// remove / rename as the runtime does: 0 on success, -1 (errno) on failure.
+int PlRemove(const char* path);
+int PlRename(const char* from, const char* to);
+
+// The drive/directory/file-name split of the runtime's _splitpath, on CP932
+// text (a 0x5C second byte is not a separator). Each output may be null.
+void PlSplitPath(const char* path, std::string* drive, std::string* dir,
+                 std::string* fname, std::string* ext);
+
+// File status as the framework's status query reports it.
+struct PlFileStatus {
+  bool exists = false;
+  bool isFolder = false;
+  std::uint64_t size = 0;
+};
+// False when nothing is at the path.
+bool PlGetFileStatus(const char* path, PlFileStatus* status);
+
+// fsync of the folder that holds `path` (a file path): makes a rename in it
+// durable. False on failure (errno set).
+bool PlSyncFolderOf(const char* path);
+
+// Lists the names in a folder (CP932), without "." and "..". False when the
+// folder cannot be read.
+bool PlListFolder(const char* path, std::vector<std::string>* names);
+
+#endif  // QUILL_PLATFORM_FILEAPI_H_
