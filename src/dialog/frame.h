@@ -73,6 +73,11 @@ class ClDialogFrame {
   // user confirmed; false when cancelled.
   virtual bool FileSaveDialog(const ClFileSaveOptions& options, std::string* path) = 0;
 
+  // The busy cursor shown while the export runs (the application's
+  // begin/end wait cursor). Frames without a screen ignore it.
+  virtual void BeginWaitCursor() {}
+  virtual void EndWaitCursor() {}
+
   // The standard dialog processing of a key that the handler did not
   // consume: Esc -> OnCommand(IDCANCEL); Enter on a push button (1005, 1006,
   // 1008) -> OnCommand(that id); Enter anywhere else does nothing (it never
