@@ -146,6 +146,9 @@ class ClTextAccessor {
   static constexpr std::size_t kOutSize = 8192;
 
   long WriteItemName(std::int32_t row, std::int32_t pos);
+  // Column bodies, formatted into the line being assembled.
+  void _FormatItem(std::int32_t row);
+  void _FormatItemName(std::int32_t row, std::int32_t pos);
   long _GetItemNum() const;
   std::int32_t _GetItemNo(std::int32_t pos) const;
   long _WriteLine(std::int32_t emptyLeading, bool headings);
@@ -154,15 +157,18 @@ class ClTextAccessor {
   long _RdNextRow(char* buf, std::size_t size);
   long _RdCmntRow(char* buf, std::size_t size);
   bool _CheckIsCmntRow(const char* line) const;
-  long _InitOfs_Fixed(const char* line, std::size_t size, StREADOFFSETINFO* ofs);
-  long _InitOfs_Comma(const char* line, std::size_t size, StREADOFFSETINFO* ofs);
-  long _InitOfs_Tab(const char* line, std::size_t size, StREADOFFSETINFO* ofs);
-  long _InitOfs_Space(const char* line, std::size_t size, StREADOFFSETINFO* ofs);
+  long _InitOfs_Fixed(const char* line, std::size_t len, StREADOFFSETINFO* ofs);
+  long _InitOfs_Comma(const char* line, std::size_t len, StREADOFFSETINFO* ofs);
+  long _InitOfs_Tab(const char* line, std::size_t len, StREADOFFSETINFO* ofs);
+  long _InitOfs_Space(const char* line, std::size_t len, StREADOFFSETINFO* ofs);
+  long _SplitDelimited(const char* line, std::size_t len, StREADOFFSETINFO* ofs,
+                       char separator);
   long CheckNumeric(const char* text, CY* result);
 
   // Line assembly: bytes collect in out_ and reach the stream in one Write
   // per line (more only for lines longer than kOutSize).
   void _Put(const char* p, std::size_t n);
+  void _PutSlow(const char* p, std::size_t n);
   void _Fill(char c, std::size_t n);
   bool _Drain();
 
@@ -185,6 +191,10 @@ class ClTextAccessor {
   std::int32_t physicalLineNo = 0;
   std::int32_t logicalLineNo = 0;
 
+  // The working rows could not be allocated: every writer and Read fail.
+  bool noRows_ = false;
+  // Length of the current line read (bytes kept, at most kLineSize - 1).
+  std::size_t lineLen_ = 0;
   // The current line read was longer than kLineSize - 1 bytes.
   bool lineTooLong_ = false;
   // A Write to the stream failed while the current line was assembled.

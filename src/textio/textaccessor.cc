@@ -1,0 +1,832 @@
+#include "textio/textaccessor.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "host/hostapi.h"
+#include "platform/file.h"
+
+namespace {
+
+const char kSourceName[] = "textaccessor";
+
+// Result of a refused setting.
+constexpr long kErrRefused = -1003;
+
+// Bytes of the saved order's name field, NUL included.
+constexpr std::size_t kSavedNameSize = sizeof(StTEXTIOSAVEINFO{}.formatName);
+// Entries of the saved order.
+constexpr int kSavedOrderSize =
+    static_cast<int>(sizeof(StTEXTIOSAVEINFO{}.order) / sizeof(std::int32_t));
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsQuoteChar(char c) { return c == '\'' || c == '"'; }
+
+char QuoteChar(_Quote quote) {
+  switch (quote) {
+    case Quote_Single:
+      return '\'';
+    case Quote_Double:
+      return '"';
+    default:
+      return 0;
+  }
+}
+
+char Separator(_Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter_Comma:
+      return ',';
+    case Delimiter_Tab:
+      return '\t';
+    case Delimiter_Space:
+      return ' ';
+    default:
+      return 0;
+  }
+}
+
+template <typename T>
+T LoadSlot(const unsigned char* slot) {
+  T v;
+  std::memcpy(&v, slot, sizeof v);
+  return v;
+}
+
+template <typename T>
+void StoreSlot(unsigned char* slot, T v) {
+  std::memcpy(slot, &v, sizeof v);
+}
+
+}  // namespace
+
+ClTextAccessor::ClTextAccessor(const char* formatName, const StTAFORMAT* formats,
+                               std::int32_t formatCount, void* recordBuffer)
+    : recordBuffer(recordBuffer),
+      formatName(formatName),
+      baseFormats(formats),
+      formatCount(formats != nullptr && formatCount > 0 ? formatCount : 0) {
+  if (this->formatCount > 0) {
+    this->formats = new (std::nothrow) StTAFORMAT[this->formatCount];
+    if (this->formats == nullptr) {
+      this->formatCount = 0;
+      noRows_ = true;
+    } else {
+      std::memcpy(this->formats, formats,
+                  sizeof(StTAFORMAT) * static_cast<std::size_t>(this->formatCount));
+    }
+  }
+}
+
+ClTextAccessor::~ClTextAccessor() { delete[] formats; }
+
+long ClTextAccessor::SetMode(_Delimiter delimiter, _Quote quote) {
+  // Quotes have no place in fixed-width columns; values outside the
+  // enumerations would leave the writer without a separator to use.
+  if (delimiter < Delimiter_Fixed || delimiter > Delimiter_Space ||
+      quote < Quote_None || quote > Quote_Double) {
+    return ClMsgMgr::Inst()->SetLastError(kErrRefused, kSourceName, __LINE__);
+  }
+  if (delimiter == Delimiter_Fixed && quote != Quote_None) {
+    return ClMsgMgr::Inst()->SetLastError(kErrRefused, kSourceName, __LINE__);
+  }
+  this->delimiter = delimiter;
+  this->quote = quote;
+  return ClMsgMgr::Inst()->SetLastError(0, nullptr, 0);
+}
+
+long ClTextAccessor::Attach(PlFile* stream) {
+  this->stream = stream;
+  return ClMsgMgr::Inst()->SetLastError(0, nullptr, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Column selection
+
+long ClTextAccessor::_GetItemNum() const {
+  if (!selectFlag && orderCount > 0 && order != nullptr) return orderCount;
+  return formatCount;
+}
+
+// The working row at position `pos` of a line, or -1 when an order entry
+// names no row (such a column is written empty and ignored when read).
+std::int32_t ClTextAccessor::_GetItemNo(std::int32_t pos) const {
+  if (!selectFlag && orderCount > 0 && order != nullptr) {
+    std::int32_t row = order[pos].index;
+    return row >= 0 && row < formatCount ? row : -1;
+  }
+  return pos;
+}
+
+// ---------------------------------------------------------------------------
+// Line assembly
+
+inline void ClTextAccessor::_Put(const char* p, std::size_t n) {
+  if (n <= kOutSize - outPos_) {
+    std::memcpy(out_ + outPos_, p, n);
+    outPos_ += n;
+    return;
+  }
+  _PutSlow(p, n);
+}
+
+void ClTextAccessor::_PutSlow(const char* p, std::size_t n) {
+  _Drain();
+  if (n > kOutSize) {
+    if (!stream->Write(p, n)) outFailed_ = true;
+    return;
+  }
+  std::memcpy(out_, p, n);
+  outPos_ = n;
+}
+
+void ClTextAccessor::_Fill(char c, std::size_t n) {
+  while (n > 0) {
+    if (outPos_ == kOutSize) _Drain();
+    std::size_t k = kOutSize - outPos_;
+    if (k > n) k = n;
+    std::memset(out_ + outPos_, c, k);
+    outPos_ += k;
+    n -= k;
+  }
+}
+
+// Hands the assembled bytes to the stream. False once a Write has failed.
+bool ClTextAccessor::_Drain() {
+  if (outPos_ > 0) {
+    if (!stream->Write(out_, outPos_)) outFailed_ = true;
+    outPos_ = 0;
+  }
+  return !outFailed_;
+}
+
+bool ClTextAccessor::_StreamFailed() const {
+  return outFailed_ || stream->fail() || stream->bad();
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+long ClTextAccessor::Write() { return _WriteLine(0, false); }
+long ClTextAccessor::Write2(std::int32_t m) { return _WriteLine(m, false); }
+long ClTextAccessor::ItemNameWrite() { return _WriteLine(0, true); }
+long ClTextAccessor::ItemNameWrite2(std::int32_t m) { return _WriteLine(m, true); }
+
+long ClTextAccessor::_WriteLine(std::int32_t emptyLeading, bool headings) {
+  if (stream == nullptr || noRows_) return -1;
+  stream->SetBinary(true);
+  outPos_ = 0;
+  outFailed_ = false;
+  for (std::int32_t i = 0; i < emptyLeading; ++i) _Put("\"\",", 3);
+
+  const long n = _GetItemNum();
+  const char separator = Separator(delimiter);
+  for (long k = 0; k < n; ++k) {
+    std::int32_t row = _GetItemNo(static_cast<std::int32_t>(k));
+    if (headings) {
+      _FormatItemName(row, static_cast<std::int32_t>(k));
+    } else {
+      _FormatItem(row);
+    }
+    if (_StreamFailed()) {
+      _Drain();
+      return -1;
+    }
+    if (k != n - 1 && separator != 0) _Put(&separator, 1);
+  }
+  _Put("\r\n", 2);
+  if (!_Drain()) return -1;
+  return _StreamFailed() ? -1 : 0;
+}
+
+long ClTextAccessor::WriteItem(std::int32_t row) {
+  if (stream == nullptr || noRows_) return -1;
+  stream->SetBinary(true);
+  outPos_ = 0;
+  outFailed_ = false;
+  _FormatItem(row);
+  _Drain();
+  return _StreamFailed() ? -1 : 0;
+}
+
+long ClTextAccessor::WriteItemName(std::int32_t row, std::int32_t pos) {
+  if (stream == nullptr || noRows_) return -1;
+  stream->SetBinary(true);
+  outPos_ = 0;
+  outFailed_ = false;
+  _FormatItemName(row, pos);
+  _Drain();
+  return _StreamFailed() ? -1 : 0;
+}
+
+void ClTextAccessor::_FormatItem(std::int32_t row) {
+  if (row < 0) return;
+  const StTAFORMAT& f = formats[row];
+  const bool fixed = delimiter == Delimiter_Fixed;
+  const std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
+
+  const unsigned char m = row < kMaskSize ? mask[row] : 0;
+  if (m != 0) {
+    if (fixed) {
+      _Fill(' ', width);
+    } else if (m == 2) {
+      _Put(" ", 1);
+    }
+    return;
+  }
+
+  const unsigned char* slot =
+      static_cast<const unsigned char*>(recordBuffer) + f.offset;
+  char num[32];
+  char* end = num;
+  switch (f.kind) {
+    case 0: {
+      // The text is cut at the column's width, and never read past its slot.
+      std::size_t limit = width;
+      if (f.size <= 0) {
+        limit = 0;
+      } else if (static_cast<std::size_t>(f.size) < limit) {
+        limit = static_cast<std::size_t>(f.size);
+      }
+      const char* text = reinterpret_cast<const char*>(slot);
+      const std::size_t len = strnlen(text, limit);
+      if (fixed) {
+        _Put(text, len);
+        _Fill(' ', width - len);
+      } else {
+        const char q = QuoteChar(quote);
+        if (q != 0) _Put(&q, 1);
+        _Put(text, len);
+        if (q != 0) _Put(&q, 1);
+      }
+      return;
+    }
+    case 1: {
+      if (f.size == 8) {
+        const CY v = LoadSlot<CY>(slot);
+        const bool negative = v < 0;
+        const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(v)
+                                         : static_cast<std::uint64_t>(v);
+        int decimals = f.decimals;
+        if (decimals < 0) decimals = 0;
+        if (decimals > 4) decimals = 4;
+        if (negative) *end++ = '-';
+        end = std::to_chars(end, num + sizeof num, a / 10000).ptr;
+        const std::size_t len = static_cast<std::size_t>(end - num);
+        if (fixed) {
+          const long target = decimals > 0 ? static_cast<long>(width) - decimals - 1
+                                           : static_cast<long>(width);
+          if (target > static_cast<long>(len)) {
+            _Fill(' ', static_cast<std::size_t>(target) - len);
+          }
+        }
+        if (decimals > 0) {
+          unsigned fraction = static_cast<unsigned>(a % 10000);
+          char digits[5] = {'.', static_cast<char>('0' + fraction / 1000),
+                            static_cast<char>('0' + fraction / 100 % 10),
+                            static_cast<char>('0' + fraction / 10 % 10),
+                            static_cast<char>('0' + fraction % 10)};
+          std::memcpy(end, digits, 1 + static_cast<std::size_t>(decimals));
+          end += 1 + decimals;
+        }
+        _Put(num, static_cast<std::size_t>(end - num));
+        return;
+      }
+      std::int32_t v;
+      switch (f.size) {
+        case 1:
+          v = LoadSlot<std::int8_t>(slot);
+          break;
+        case 2:
+          v = LoadSlot<std::int16_t>(slot);
+          break;
+        case 4:
+          v = LoadSlot<std::int32_t>(slot);
+          break;
+        default:
+          return;
+      }
+      end = std::to_chars(num, num + sizeof num, v).ptr;
+      break;
+    }
+    case 2: {
+      std::uint64_t v;
+      switch (f.size) {
+        case 1:
+          v = LoadSlot<std::uint8_t>(slot);
+          break;
+        case 2:
+          v = LoadSlot<std::uint16_t>(slot);
+          break;
+        case 4:
+          v = LoadSlot<std::uint32_t>(slot);
+          break;
+        case 8:
+          v = LoadSlot<std::uint64_t>(slot);
+          break;
+        default:
+          return;
+      }
+      end = std::to_chars(num, num + sizeof num, v).ptr;
+      break;
+    }
+    default:
+      return;
+  }
+  // An integer column: right-aligned in fixed mode, a longer number whole.
+  const std::size_t len = static_cast<std::size_t>(end - num);
+  if (fixed && width > len) _Fill(' ', width - len);
+  _Put(num, len);
+}
+
+void ClTextAccessor::_FormatItemName(std::int32_t row, std::int32_t pos) {
+  if (row < 0) return;
+  const StTAFORMAT& f = formats[row];
+  const bool fixed = delimiter == Delimiter_Fixed;
+  const std::size_t len = strnlen(f.name, sizeof f.name);
+  const unsigned char m = row < kMaskSize ? mask[row] : 0;
+  if (m != 0) {
+    if (fixed) {
+      _Fill(' ', len);
+    } else if (m == 2) {
+      _Put(" ", 1);
+    }
+    return;
+  }
+  if (fixed) {
+    if (pos > 0) _Put("  ", 2);
+    _Put(f.name, len);
+    return;
+  }
+  const char q = QuoteChar(quote);
+  if (q != 0) _Put(&q, 1);
+  _Put(f.name, len);
+  if (q != 0) _Put(&q, 1);
+}
+
+int ClTextAccessor::CommentWrite(const char* text) {
+  if (stream == nullptr) return -1;
+  stream->SetBinary(true);
+  if (text != nullptr) stream->Write(text, std::strlen(text));
+  stream->Write("\r\n", 2);
+  return stream->fail() || stream->bad() ? -1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+long ClTextAccessor::GetFormatCount() { return formatCount; }
+StTAFORMAT* ClTextAccessor::GetFormat() { return formats; }
+
+long ClTextAccessor::SetOrder(StTAORDER* order, std::int32_t count) {
+  this->order = order;
+  orderCount = count;
+  return 0;
+}
+
+StTAORDER* ClTextAccessor::GetOrder() { return order; }
+long ClTextAccessor::GetOrderCount() { return orderCount; }
+
+long ClTextAccessor::SetMask(std::int32_t index, std::int32_t value) {
+  if (index < 0 || index >= formatCount || index >= kMaskSize) return -1;
+  mask[index] = static_cast<unsigned char>(value & 0xff);
+  return 0;
+}
+
+long ClTextAccessor::GetMask(std::int32_t index) {
+  if (index < 0 || index >= formatCount || index >= kMaskSize) return -1;
+  return mask[index];
+}
+
+long ClTextAccessor::RotateFormat(std::int32_t start, std::int32_t to,
+                                  std::int32_t count) {
+  // Computed in 64 bits so that no argument can overflow the checks; a
+  // negative start would move rows outside the table.
+  const std::int64_t s = start, t = to, c = count, n = formatCount;
+  if (s < 0 || s + 1 >= n || s + c > n || t < s || t >= s + c) return 1;
+  StTAFORMAT* copy = new (std::nothrow) StTAFORMAT[formatCount];
+  if (copy == nullptr) return 1;
+  std::memcpy(copy, formats, sizeof(StTAFORMAT) * static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < c; ++i) {
+    std::int64_t p = t + i;
+    if (p >= s + c) p -= c;
+    formats[p] = copy[s + i];
+  }
+  delete[] copy;
+  return 0;
+}
+
+void ClTextAccessor::ResetRotate() {
+  if (formats == nullptr) return;
+  std::memcpy(formats, baseFormats,
+              sizeof(StTAFORMAT) * static_cast<std::size_t>(formatCount));
+}
+
+void ClTextAccessor::SetSelectFlag(bool flag) { selectFlag = flag; }
+void ClTextAccessor::SetSpaceFlag(bool flag) { spaceFlag = flag; }
+void ClTextAccessor::SetCommentSkip(bool flag) { commentSkip = flag; }
+void ClTextAccessor::SetCommentMark(const char* mark) { commentMark = mark; }
+
+// ---------------------------------------------------------------------------
+// The column order in the host's settings store
+
+long ClTextAccessor::SaveOrder(const char* dataId) {
+  // The store holds at most kSavedOrderSize entries; a longer order would
+  // not come back whole, so it is not saved at all.
+  if (orderCount > kSavedOrderSize || (orderCount > 0 && order == nullptr)) {
+    return -1;
+  }
+  ClSaveTextIO* store = new (std::nothrow) ClSaveTextIO;
+  if (store == nullptr) return -1;
+  long result = -1;
+  if (store->AttachSetMgr(ClDataMgr::Inst()->GetSetMgr()) == 0 &&
+      store->SetCurDataID(dataId) == 0) {
+    StTEXTIOSAVEINFO info;
+    std::memset(&info, 0, sizeof info);
+    if (formatName != nullptr) {
+      std::strncpy(info.formatName, formatName, kSavedNameSize - 1);
+    }
+    const std::int32_t count = orderCount > 0 ? orderCount : 0;
+    info.orderCount = static_cast<std::int16_t>(count);
+    for (std::int32_t i = 0; i < count; ++i) info.order[i] = order[i].index;
+    result = store->SetData(&info) == 0 ? 0 : -1;
+  }
+  delete store;
+  return result;
+}
+
+long ClTextAccessor::LoadOrder(const char* dataId) {
+  ClSaveTextIO* store = new (std::nothrow) ClSaveTextIO;
+  if (store == nullptr) return -1;
+  long result = -1;
+  if (store->AttachSetMgr(ClDataMgr::Inst()->GetSetMgr()) == 0 &&
+      store->SetCurDataID(dataId) == 0) {
+    StTEXTIOSAVEINFO info;
+    std::memset(&info, 0, sizeof info);
+    if (formatName != nullptr) {
+      std::strncpy(info.formatName, formatName, kSavedNameSize - 1);
+    }
+    // The entries go into the caller's array: without one, or with a count
+    // the record cannot hold, nothing is taken over.
+    if (store->GetData(&info) == 0 && order != nullptr && info.orderCount >= 0 &&
+        info.orderCount <= kSavedOrderSize) {
+      orderCount = info.orderCount;
+      for (std::int32_t i = 0; i < orderCount; ++i) order[i].index = info.order[i];
+      result = 0;
+    }
+  }
+  delete store;
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+long ClTextAccessor::Read() {
+  if (stream == nullptr || noRows_) return -1;
+  char line[kLineSize];
+  long r = _RdNextRow(line, sizeof line);
+  if (r != 0) return r;
+  r = _RdCmntRow(line, sizeof line);
+  if (r != 0) return r;
+  // An over-long line is refused whole; its tail was consumed with it.
+  if (lineTooLong_) return 2;
+
+  StREADOFFSETINFO ofs[kMaxReadFields];
+  switch (delimiter) {
+    case Delimiter_Fixed:
+      r = _InitOfs_Fixed(line, lineLen_, ofs);
+      break;
+    case Delimiter_Comma:
+      r = _InitOfs_Comma(line, lineLen_, ofs);
+      break;
+    case Delimiter_Tab:
+      r = _InitOfs_Tab(line, lineLen_, ofs);
+      break;
+    default:
+      r = _InitOfs_Space(line, lineLen_, ofs);
+      break;
+  }
+  if (r != 0) return r;
+
+  const long n = _GetItemNum();
+  for (long k = 0; k < n; ++k) {
+    const std::int32_t pos = static_cast<std::int32_t>(k);
+    r = ReadItem(pos, _GetItemNo(pos), ofs[k].start, ofs[k].length);
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
+void ClTextAccessor::GetReadLine(char* dest) { std::memcpy(dest, readLine, kLineSize); }
+long ClTextAccessor::GetPhysicalLineNo() { return physicalLineNo; }
+long ClTextAccessor::GetLogicalLineNo() { return logicalLineNo; }
+
+long ClTextAccessor::_RdNextRow(char* buf, std::size_t size) {
+  std::size_t len = 0;
+  const PlReadResult r = stream->ReadLine(buf, size, &len);
+  if (r == PlRead_Error) return -1;
+  // A last line without its line end is still a line: only an end of the
+  // stream with nothing before it ends the reading.
+  if (r == PlRead_End && len == 0) return 1;
+  ++physicalLineNo;
+  lineTooLong_ = len > size - 1;
+  lineLen_ = lineTooLong_ ? size - 1 : len;
+  std::memset(readLine, 0, sizeof readLine);
+  std::memcpy(readLine, buf, lineLen_);
+  return 0;
+}
+
+long ClTextAccessor::_RdCmntRow(char* buf, std::size_t size) {
+  if (commentMark == nullptr) {
+    logicalLineNo = physicalLineNo;
+    return 0;
+  }
+  if (commentSkip) {
+    while (_CheckIsCmntRow(buf)) {
+      long r = _RdNextRow(buf, size);
+      if (r != 0) return r;
+    }
+    ++logicalLineNo;
+    return 0;
+  }
+  if (_CheckIsCmntRow(buf)) return 3;
+  ++logicalLineNo;
+  return 0;
+}
+
+bool ClTextAccessor::_CheckIsCmntRow(const char* line) const {
+  const std::size_t n = std::strlen(commentMark);
+  return n <= lineLen_ && std::memcmp(line, commentMark, n) == 0;
+}
+
+long ClTextAccessor::_InitOfs_Fixed(const char* line, std::size_t len,
+                                    StREADOFFSETINFO* ofs) {
+  const long n = _GetItemNum();
+  if (n > kMaxReadFields) return 2;
+  std::size_t pos = 0;
+  for (long k = 0; k < n; ++k) {
+    const std::int32_t row = _GetItemNo(static_cast<std::int32_t>(k));
+    const std::int32_t width = row >= 0 ? formats[row].width : 0;
+    if (width < 0 || static_cast<std::size_t>(width) > len - pos) return 2;
+    ofs[k].start = line + pos;
+    ofs[k].length = width;
+    pos += static_cast<std::size_t>(width);
+  }
+  return pos == len ? 0 : 2;
+}
+
+long ClTextAccessor::_InitOfs_Comma(const char* line, std::size_t len,
+                                    StREADOFFSETINFO* ofs) {
+  return _SplitDelimited(line, len, ofs, ',');
+}
+
+long ClTextAccessor::_InitOfs_Tab(const char* line, std::size_t len,
+                                  StREADOFFSETINFO* ofs) {
+  return _SplitDelimited(line, len, ofs, '\t');
+}
+
+// Comma and TAB lines. Between and after fields blanks are skipped (in TAB
+// lines only spaces). An unquoted field ends at the separator, or at a blank
+// unless blanks may stand inside fields (comma lines with spaceFlag set; the
+// blanks before the separator or the line end are then dropped). A quoted
+// field runs to its closing quote, separators and blanks included.
+long ClTextAccessor::_SplitDelimited(const char* line, std::size_t len,
+                                     StREADOFFSETINFO* ofs, char separator) {
+  enum State { kBetween, kQuoted, kField, kAfter };
+  const bool tab = separator == '\t';
+  const bool innerBlanks = !tab && spaceFlag;
+  const char expected = QuoteChar(quote);
+  State state = kBetween;
+  int count = 0;
+  const char* fieldStart = nullptr;
+  std::size_t trailing = 0;
+  char closing = 0;
+
+  auto add = [&](const char* start, std::size_t length) {
+    if (count == kMaxReadFields) return false;
+    ofs[count].start = start;
+    ofs[count].length = static_cast<std::int32_t>(length);
+    ++count;
+    return true;
+  };
+  auto skippable = [&](char c) { return tab ? c == ' ' : IsBlank(c); };
+
+  for (std::size_t i = 0;; ++i) {
+    const bool eol = i == len;
+    const char c = eol ? 0 : line[i];
+    switch (state) {
+      case kBetween:
+        if (eol) {
+          if (!add(nullptr, 0)) return 2;
+          goto finish;
+        }
+        if (skippable(c)) break;
+        if (c == separator) {
+          if (!add(nullptr, 0)) return 2;
+          break;
+        }
+        if (IsQuoteChar(c)) {
+          if (expected != 0 && c != expected) return 2;
+          closing = c;
+          fieldStart = line + i + 1;
+          state = kQuoted;
+          break;
+        }
+        fieldStart = line + i;
+        trailing = 0;
+        state = kField;
+        break;
+      case kQuoted:
+        if (eol) return 2;
+        if (c == closing) {
+          if (!add(fieldStart, static_cast<std::size_t>(line + i - fieldStart))) return 2;
+          state = kAfter;
+        }
+        break;
+      case kField:
+        if (eol || c == separator) {
+          const std::size_t n = static_cast<std::size_t>(line + i - fieldStart);
+          if (!add(fieldStart, n - trailing)) return 2;
+          if (eol) goto finish;
+          state = kBetween;
+          break;
+        }
+        if (IsQuoteChar(c)) return 2;
+        if (c == ' ' || (!tab && c == '\t')) {
+          if (innerBlanks) {
+            ++trailing;
+            break;
+          }
+          if (!add(fieldStart, static_cast<std::size_t>(line + i - fieldStart))) return 2;
+          state = kAfter;
+          break;
+        }
+        trailing = 0;
+        break;
+      case kAfter:
+        if (eol) goto finish;
+        if (skippable(c)) break;
+        if (c == separator) {
+          state = kBetween;
+          break;
+        }
+        return 2;
+    }
+  }
+finish:
+  return count == _GetItemNum() ? 0 : 2;
+}
+
+// Fields separated by runs of blanks; a field is quoted or a run of
+// non-blank bytes. An empty or all-blank line is one absent field.
+long ClTextAccessor::_InitOfs_Space(const char* line, std::size_t len,
+                                    StREADOFFSETINFO* ofs) {
+  const char expected = QuoteChar(quote);
+  int count = 0;
+  std::size_t i = 0;
+  while (i < len && IsBlank(line[i])) ++i;
+  if (i == len) {
+    ofs[0].start = nullptr;
+    ofs[0].length = 0;
+    count = 1;
+  }
+  while (i < len) {
+    if (count == kMaxReadFields) return 2;
+    const char c = line[i];
+    std::size_t start;
+    std::size_t end;
+    if (IsQuoteChar(c)) {
+      if (expected != 0 && c != expected) return 2;
+      start = ++i;
+      while (i < len && line[i] != c) ++i;
+      if (i == len) return 2;
+      end = i++;
+    } else {
+      start = i;
+      while (i < len && !IsBlank(line[i])) {
+        if (IsQuoteChar(line[i])) return 2;
+        ++i;
+      }
+      end = i;
+    }
+    ofs[count].start = line + start;
+    ofs[count].length = static_cast<std::int32_t>(end - start);
+    ++count;
+    while (i < len && IsBlank(line[i])) ++i;
+  }
+  return count == _GetItemNum() ? 0 : 2;
+}
+
+long ClTextAccessor::ReadItem(std::int32_t pos, std::int32_t row,
+                              const char* start, std::int32_t length) {
+  (void)pos;
+  if (row < 0) return 0;
+  const StTAFORMAT& f = formats[row];
+  if (start == nullptr && f.required != 0) return 2;
+
+  char work[kLineSize];
+  std::size_t n = 0;
+  if (start != nullptr && length > 0) {
+    n = static_cast<std::size_t>(length);
+    if (n > sizeof work - 1) n = sizeof work - 1;
+    std::memcpy(work, start, n);
+  }
+  work[n] = '\0';
+
+  unsigned char* slot = static_cast<unsigned char*>(recordBuffer) + f.offset;
+  switch (f.kind) {
+    case 0:
+      if (f.size <= 0 || n > static_cast<std::size_t>(f.size) - 1) return 2;
+      std::memcpy(slot, work, n + 1);
+      return 0;
+    case 1:
+    case 2: {
+      CY v = 0;
+      const long r = CheckNumeric(work, &v);
+      if (r == 2) return 2;
+      if (r == 1) return 0;
+      if (f.kind == 1 && f.size == 8) {
+        StoreSlot<CY>(slot, v);
+        return 0;
+      }
+      // The integer part, cut toward zero; only its low bytes are kept.
+      const std::uint64_t whole = static_cast<std::uint64_t>(v / 10000);
+      switch (f.size) {
+        case 1:
+          StoreSlot<std::uint8_t>(slot, static_cast<std::uint8_t>(whole));
+          break;
+        case 2:
+          StoreSlot<std::uint16_t>(slot, static_cast<std::uint16_t>(whole));
+          break;
+        case 4:
+          StoreSlot<std::uint32_t>(slot, static_cast<std::uint32_t>(whole));
+          break;
+        case 8:
+          StoreSlot<std::uint64_t>(slot, whole);
+          break;
+        default:
+          break;
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+// A number text: optional sign first, digits with "," grouping ignored, at
+// most one point, fraction digits beyond the fourth dropped; trailing blanks
+// only. 0 a number, 1 empty or blank (result untouched), 2 not a number,
+// also when the value lies outside the 64-bit range of ten-thousandths.
+long ClTextAccessor::CheckNumeric(const char* text, CY* result) {
+  const char* p = text;
+  while (IsBlank(*p)) ++p;
+  if (*p == '\0') return 1;
+
+  // Largest integer part that still fits when multiplied by 10000.
+  constexpr std::uint64_t kMaxWhole =
+      static_cast<std::uint64_t>(std::numeric_limits<CY>::max()) / 10000;
+  const char* s = p;
+  bool negative = false;
+  bool inFraction = false;
+  std::uint64_t whole = 0;
+  unsigned fraction = 0;
+  int fractionDigits = 0;
+  for (; *p != '\0'; ++p) {
+    const char c = *p;
+    if (c == '+' || c == '-') {
+      if (p != s) return 2;
+      negative = c == '-';
+    } else if (c == '.') {
+      if (inFraction) return 2;
+      inFraction = true;
+    } else if (c == ',') {
+      // digit grouping
+    } else if (c >= '0' && c <= '9') {
+      const unsigned d = static_cast<unsigned>(c - '0');
+      if (inFraction) {
+        if (fractionDigits < 4) {
+          fraction = fraction * 10 + d;
+          ++fractionDigits;
+        }
+      } else {
+        if (whole > (kMaxWhole - d) / 10) return 2;
+        whole = whole * 10 + d;
+      }
+    } else if (IsBlank(c)) {
+      for (++p; *p != '\0'; ++p) {
+        if (!IsBlank(*p)) return 2;
+      }
+      break;
+    }
+    // any other byte is ignored
+  }
+  for (; fractionDigits < 4; ++fractionDigits) fraction *= 10;
+  const std::uint64_t value = whole * 10000 + fraction;
+  if (value > static_cast<std::uint64_t>(std::numeric_limits<CY>::max())) return 2;
+  *result = negative ? -static_cast<CY>(value) : static_cast<CY>(value);
+  return 0;
+}
