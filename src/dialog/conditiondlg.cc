@@ -1,0 +1,241 @@
+#include "dialog/conditiondlg.h"
+
+#include <cstring>
+
+#include "dialog/lastdest.h"
+#include "dialog/pathfuncs.h"
+#include "host/hostapi.h"
+#include "platform/fileapi.h"
+#include "platform/winworld.h"
+#include "platform/wintypes.h"
+
+namespace {
+
+const char kCaption[] = "減価償却";
+const char kPastDataText[] =
+    "過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。";
+const char kCancelText[] = "｢減価償却｣の集計を中止します。";
+const char kNoPathText[] = "データ出力先が指定されていません。\n\n出力先を指定してください。";
+const char kInvalidCharText[] =
+    "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。";
+const char kBadDriveText[] = "ドライブ名が有効でありません。\n\n有効なドライブを指定してください。";
+const char kNoFileNameText[] = "ファイル名が指定されていません。";
+const char kCreateFolderText[] = "指定されたフォルダは存在しません。\n\n作成してもよろしいですか？";
+const char kCreateFailedText[] = "フォルダの作成に失敗しました。\n\n出力先を再入力してください。";
+const char kOverwriteText[] = "同名のファイルが存在します。\n\n上書きしてもよろしいですか？";
+
+const char kBrowseTitle[] = "保存ファイルを指定";
+const char kBrowseFilter[] = "CSV Files (*.csv)|*.csv||";
+const char kBrowseExt[] = "CSV";
+const char kPattern[] = "*.csv";
+
+constexpr int kPathLimit = 255;
+constexpr int kResultCancel = 1006;
+constexpr int kResultExecute = 1005;
+
+// "*.csv" in the Windows temporary folder, or bare "*.csv" without one.
+std::string TempFolderPattern() {
+  char temp[kPathBufSize] = {};
+  const DWORD n = GetTempPathA(sizeof(temp), temp);
+  if (n == 0 || n >= sizeof(temp)) temp[0] = '\0';
+  std::string start = temp;
+  if (!start.empty()) {
+    if (IsDbcsByteAt(temp, start.size() - 1)) {
+      start += '\\';
+    } else if (start.back() != '\\' && start.size() < MAX_PATH) {
+      start += '\\';
+    }
+  }
+  return start + kPattern;
+}
+
+}  // namespace
+
+ClConditionDlg::ClConditionDlg(ClDialogFrame* frame, const char* programName)
+    : frame_(frame), programName_(programName != nullptr ? programName : "") {}
+
+ClConditionDlg::~ClConditionDlg() { ClFileMgr::Inst()->Release(); }
+
+int ClConditionDlg::DoModal() { return frame_->DoModal(this, kTemplateId); }
+
+void ClConditionDlg::OnInitDialog() {
+  if (pastDataFlag == 1) {
+    frame_->MessageBox(kPastDataText, kCaption, MB_OK | MB_ICONEXCLAMATION);
+    frame_->EndDialog(kResultCancel);
+  }
+  frame_->LimitText(kIdPath, kPathLimit);
+
+  char buf[kPathBufSize] = {};
+  std::string start;
+  if (LoadLastDestination(buf)) {
+    start = buf;
+  } else {
+    const char* folder = ClFileMgr::Inst()->GetAppFolderPath(FolderType_Data);
+    if (folder != nullptr && folder[0] != '\0') {
+      start = std::string(folder) + kPattern;
+    } else {
+      start = TempFolderPattern();
+    }
+  }
+  destPath = start;
+  DoDataExchange(false);
+  // The first field of the dialog, as the framework would focus it.
+  frame_->SetFocus(kIdPath);
+  frame_->SelectAllAndScroll(kIdPath);
+}
+
+bool ClConditionDlg::PreTranslateKeyDown(int vk, int focusId) {
+  if (frame_->IsKeyDown(VK_SHIFT) || frame_->IsKeyDown(VK_CONTROL) || frame_->IsKeyDown(VK_MENU)) {
+    return false;
+  }
+  if (vk == VK_F12) {
+    OnExecute();
+    return true;
+  }
+  if (vk != VK_RETURN) return false;
+  switch (focusId) {
+    case kIdPath:
+      frame_->SetFocus(frame_->IsControlEnabled(kIdBrowse) ? kIdBrowse : kIdExecute);
+      return true;
+    case kIdBrowse:
+      OnBrowse();
+      return true;
+    case kIdExecute:
+      OnExecute();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ClConditionDlg::OnCommand(int id) {
+  switch (id) {
+    case kIdExecute:
+      OnExecute();
+      break;
+    case kIdBrowse:
+      OnBrowse();
+      break;
+    case kIdCancel:
+    case IDCANCEL:
+      OnCancel();
+      break;
+    default:
+      break;
+  }
+}
+
+void ClConditionDlg::DoDataExchange(bool save) {
+  if (save) {
+    companyText = frame_->GetControlText(kIdCompany);
+    periodText = frame_->GetControlText(kIdPeriod);
+    destPath = frame_->GetControlText(kIdPath);
+  } else {
+    frame_->SetControlText(kIdCompany, companyText);
+    frame_->SetControlText(kIdPeriod, periodText);
+    frame_->SetControlText(kIdPath, destPath);
+  }
+}
+
+void ClConditionDlg::OnBrowse() {
+  DoDataExchange(true);
+  ClFileSaveOptions options;
+  options.title = kBrowseTitle;
+  options.filter = kBrowseFilter;
+  options.defaultExt = kBrowseExt;
+  options.initialFolder = PathUpToLastBackslash(destPath);
+  if (!options.initialFolder.empty()) {
+    options.initialName = PathAfterLastBackslash(destPath);
+  } else {
+    options.initialFolder = PathUpToLastColon(destPath);
+    options.initialName = PathAfterLastColon(destPath);
+  }
+  options.hideReadOnly = true;
+  options.noChangeDir = true;
+  options.pathMustExist = true;
+  options.fileMustExist = true;
+  std::string chosen;
+  if (frame_->FileSaveDialog(options, &chosen)) {
+    destPath = chosen;
+    DoDataExchange(false);
+  }
+  frame_->SetFocus(kIdExecute);
+}
+
+void ClConditionDlg::OnCancel() {
+  frame_->MessageBox(kCancelText, kCaption, MB_OK | MB_ICONINFORMATION);
+  frame_->EndDialog(kResultCancel);
+}
+
+void ClConditionDlg::SelectPathField() {
+  frame_->SetFocus(kIdPath);
+  frame_->SelectAllAndScroll(kIdPath);
+}
+
+void ClConditionDlg::Refuse(const char* text) {
+  frame_->MessageBox(text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+  SelectPathField();
+}
+
+void ClConditionDlg::OnExecute() {
+  DoDataExchange(true);
+  if (destPath.empty()) return Refuse(kNoPathText);
+  if (!CheckInvalidChars(destPath.c_str())) return Refuse(kInvalidCharText);
+  if (!CheckDrive(destPath.c_str())) return Refuse(kBadDriveText);
+  if (PathAfterLastBackslash(destPath).empty()) return Refuse(kNoFileNameText);
+
+  const std::string folder = PathUpToLastBackslash(destPath);
+  if (!folder.empty() && PlAccess(folder.c_str(), 0) != 0) {
+    if (frame_->MessageBox(kCreateFolderText, kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      return SelectPathField();
+    }
+    if (!CreateFolderChain(folder.c_str())) return Refuse(kCreateFailedText);
+  }
+
+  PlFileStatus status;
+  if (!PlGetFileStatus(destPath.c_str(), &status) || !status.exists) {
+    frame_->EndDialog(kResultExecute);
+    return;
+  }
+  if (status.isFolder) return Refuse(kNoFileNameText);
+  if (frame_->MessageBox(kOverwriteText, kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    frame_->EndDialog(kResultExecute);
+  } else {
+    SelectPathField();
+  }
+}
+
+std::string ClConditionDlg::DestinationKey() const {
+  // userId holds at most 64 bytes; a caller that filled all 65 left no NUL.
+  return MakeDestinationKey(std::string_view(userId, strnlen(userId, sizeof(userId) - 1)),
+                            selectedNo1, selectedDataNo);
+}
+
+std::string ClConditionDlg::DestinationFilePath() const {
+  const char* folder = ClFileMgr::Inst()->GetAppFolderPath(FolderType_Settings);
+  if (folder == nullptr || folder[0] == '\0') return std::string();
+  return std::string(folder) + programName_ + ".env";
+}
+
+int ClConditionDlg::LoadLastDestination(char* buf) {
+  const std::string file = DestinationFilePath();
+  if (file.empty()) return 0;
+  std::string path;
+  if (!LoadDestinationLine(file.c_str(), DestinationKey(),
+                           &path)) {
+    return 0;
+  }
+  // A path that does not fit the buffer is not offered at all rather than cut.
+  if (path.size() >= kPathBufSize) return 0;
+  std::memcpy(buf, path.c_str(), path.size() + 1);
+  return 1;
+}
+
+int ClConditionDlg::SaveLastDestination(const char* path) {
+  const char* folder = ClFileMgr::Inst()->GetAppFolderPath(FolderType_Settings);
+  if (folder == nullptr || folder[0] == '\0') return 0;
+  if (!IsExistingFolder(folder) && !CreateFolderChain(folder)) return 0;
+  const std::string file = DestinationFilePath();
+  return SaveDestinationLine(file.c_str(), DestinationKey(),
+                             path != nullptr ? path : "");
+}
