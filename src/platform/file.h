@@ -78,7 +78,10 @@ class PlFile {
  private:
   static constexpr std::size_t kBufSize = 64 * 1024;
   bool WriteSlow(const char* p, std::size_t n);
+  bool WriteOut(const char* p, std::size_t n);
   bool FillReadBuffer();
+  // Records a failed operation (err: an errno value); always false.
+  bool Fail(int err);
 
   int fd_ = -1;
   bool writing_ = false;

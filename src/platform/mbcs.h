@@ -36,6 +36,10 @@ inline bool PlIsAscii(std::string_view s) {
   return true;
 }
 
+// Equality ignoring the case of single-byte letters; the second byte of a
+// double-byte character is compared exactly.
+bool PlEqualNoCase(std::string_view a, std::string_view b);
+
 // Conversions. They return false (and leave *out unspecified) when the input
 // holds a sequence that the other character set cannot represent.
 bool PlCp932ToUtf8(std::string_view cp932, std::string* out);

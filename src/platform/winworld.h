@@ -13,8 +13,9 @@
 // A drives.ini replaces the defaults: exactly the letters it lists exist.
 // Drive letters and path components match case-insensitively; path bytes are
 // CP932 and become UTF-8 file names on disk. First use of a QUILL_HOME lays
-// out drive_c (windows\, a temporary folder, and Program Files\Windows NT\
-// Accessories\Wordpad.exe pointing at the installed log viewer).
+// out drive_c (windows\, a temporary folder, and the entry
+// Program Files\Windows NT\Accessories\Wordpad.exe pointing at the installed
+// log viewer).
 #ifndef QUILL_PLATFORM_WINWORLD_H_
 #define QUILL_PLATFORM_WINWORLD_H_
 

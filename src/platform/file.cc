@@ -1,0 +1,211 @@
+#include "platform/file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/sys.h"
+#include "platform/winworld.h"
+
+PlFile::PlFile() : buf_(new char[kBufSize]) {}
+
+PlFile::~PlFile() {
+  if (fd_ >= 0) Close();
+  delete[] buf_;
+}
+
+bool PlFile::Fail(int err) {
+  fail_ = true;
+  bad_ = true;
+  errno_ = err;
+  return false;
+}
+
+bool PlFile::Open(const char* winPath, int flags) {
+  if (fd_ >= 0) {
+    // Already open: the open fails and leaves the open file alone.
+    fail_ = true;
+    errno_ = EBUSY;
+    return false;
+  }
+  fail_ = bad_ = eof_ = false;
+  errno_ = 0;
+  pos_ = end_ = 0;
+  binary_ = false;
+  writing_ = false;
+
+  const bool read = (flags & PlOpen_Read) != 0;
+  const bool write = (flags & PlOpen_Write) != 0;
+  std::string path;
+  if (!read && !write) {
+    fail_ = true;
+    errno_ = EINVAL;
+    return false;
+  }
+  if (winPath == nullptr || !PlMapPath(winPath, &path)) {
+    fail_ = true;
+    errno_ = winPath == nullptr ? EINVAL : errno;
+    return false;
+  }
+  int oflags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+  if (write) {
+    oflags |= O_CREAT;
+    if (flags & PlOpen_Append) oflags |= O_APPEND;
+    if (flags & PlOpen_Truncate) oflags |= O_TRUNC;
+    if (flags & PlOpen_Exclusive) oflags |= O_EXCL;
+  }
+  int fd;
+  int err = plsys::Open(path.c_str(), oflags, 0666, &fd);
+  if (err == 0) {
+    // A folder opens for reading on POSIX; as a file stream it is an error.
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      plsys::Close(fd);
+      err = EISDIR;
+    }
+  }
+  if (err != 0) {
+    fail_ = true;
+    errno_ = err;
+    return false;
+  }
+  fd_ = fd;
+  writing_ = write;
+  return true;
+}
+
+// Writes n bytes straight to the file, in as few write(2) calls as it takes.
+bool PlFile::WriteOut(const char* p, std::size_t n) {
+  while (n > 0) {
+    std::size_t done;
+    const int err = plsys::Write(fd_, p, n, &done);
+    if (err != 0) return Fail(err);
+    if (done == 0) return Fail(EIO);
+    p += done;
+    n -= done;
+  }
+  return true;
+}
+
+bool PlFile::WriteSlow(const char* p, std::size_t n) {
+  if (fail_) return false;
+  if (fd_ < 0 || !writing_) {
+    fail_ = true;
+    errno_ = EBADF;
+    return false;
+  }
+  if (binary_) {
+    if (n <= kBufSize - pos_) {
+      std::memcpy(buf_ + pos_, p, n);
+      pos_ += n;
+      return true;
+    }
+    if (!Flush()) return false;
+    if (n >= kBufSize) return WriteOut(p, n);
+    std::memcpy(buf_, p, n);
+    pos_ = n;
+    return true;
+  }
+  // Text mode: every LF leaves as CR LF.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (kBufSize - pos_ < 2 && !Flush()) return false;
+    if (p[i] == '\n') buf_[pos_++] = '\r';
+    buf_[pos_++] = p[i];
+  }
+  return true;
+}
+
+bool PlFile::Flush() {
+  if (fail_) return false;
+  if (fd_ < 0) {
+    fail_ = true;
+    errno_ = EBADF;
+    return false;
+  }
+  if (!writing_ || pos_ == 0) return true;
+  const std::size_t n = pos_;
+  pos_ = 0;
+  return WriteOut(buf_, n);
+}
+
+bool PlFile::Close() {
+  if (fd_ < 0) {
+    fail_ = true;
+    errno_ = EBADF;
+    return false;
+  }
+  bool ok = true;
+  if (writing_) {
+    ok = Flush();
+    if (ok) {
+      const int err = plsys::Sync(fd_);
+      if (err != 0) ok = Fail(err);
+    }
+  }
+  const int err = plsys::Close(fd_);
+  if (err != 0) ok = Fail(err);
+  fd_ = -1;
+  writing_ = false;
+  pos_ = end_ = 0;
+  return ok;
+}
+
+bool PlFile::FillReadBuffer() {
+  std::size_t got;
+  const int err = plsys::Read(fd_, buf_, kBufSize, &got);
+  pos_ = 0;
+  end_ = 0;
+  if (err != 0) return Fail(err);
+  end_ = got;
+  return got > 0;
+}
+
+PlReadResult PlFile::ReadLine(char* buf, std::size_t cap, std::size_t* len) {
+  std::size_t n = 0;       // full line length so far
+  bool lastWasCr = false;  // the byte before was a CR (text mode)
+  PlReadResult result = PlRead_Line;
+  if (fd_ < 0 || writing_) {
+    Fail(EBADF);
+    result = PlRead_Error;
+  } else if (bad_) {
+    result = PlRead_Error;
+  } else {
+    for (;;) {
+      if (pos_ == end_) {
+        if (!FillReadBuffer()) {
+          if (bad_) {
+            result = PlRead_Error;
+          } else {
+            eof_ = true;
+            if (n == 0) fail_ = true;  // nothing at all was read
+            result = PlRead_End;
+          }
+          break;
+        }
+      }
+      // Scan the buffered bytes for the LF in one go.
+      const char* start = buf_ + pos_;
+      const char* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
+      const std::size_t take = lf ? static_cast<std::size_t>(lf - start) : end_ - pos_;
+      if (take > 0) {
+        if (cap > 0 && n < cap - 1) {
+          const std::size_t room = cap - 1 - n;
+          std::memcpy(buf + n, start, take < room ? take : room);
+        }
+        n += take;
+        lastWasCr = start[take - 1] == '\r';
+      }
+      pos_ += take;
+      if (lf) {
+        ++pos_;
+        if (!binary_ && lastWasCr) --n;
+        break;
+      }
+    }
+  }
+  if (cap > 0) buf[n < cap - 1 ? n : cap - 1] = '\0';
+  if (len) *len = n;
+  return result;
+}

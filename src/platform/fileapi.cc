@@ -1,0 +1,192 @@
+#include "platform/fileapi.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/mbcs.h"
+#include "platform/sys.h"
+#include "platform/winworld.h"
+
+namespace {
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+// The result of a runtime-style call: 0, or -1 with errno.
+int Result(int err) {
+  if (err == 0) return 0;
+  errno = err;
+  return -1;
+}
+
+// Index just past the next backslash at or after i, never taking the second
+// byte of a double-byte character; npos when there is none.
+std::size_t NextBackslash(const char* s, std::size_t i, std::size_t n) {
+  while (i < n) {
+    if (s[i] == '\\') return i;
+    i += PlCharLen(s, i, n);
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+BOOL CreateDirectoryA(const char* path, void* /*securityAttributes*/) {
+  std::string p;
+  if (!PlMapPath(path, &p)) return FALSE;
+  return Result(plsys::Mkdir(p.c_str())) == 0;
+}
+
+BOOL RemoveDirectoryA(const char* path) {
+  std::string p;
+  if (!PlMapPath(path, &p)) return FALSE;
+  return Result(plsys::Rmdir(p.c_str())) == 0;
+}
+
+BOOL PathFileExistsA(const char* path) {
+  std::string p;
+  struct stat st;
+  return PlMapPath(path, &p) && stat(p.c_str(), &st) == 0;
+}
+
+BOOL PathIsDirectoryA(const char* path) {
+  std::string p;
+  struct stat st;
+  return PlMapPath(path, &p) && stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+const char* PathSkipRootA(const char* path) {
+  if (path == nullptr) return nullptr;
+  const std::size_t n = std::strlen(path);
+  if (n >= 2 && path[0] == '\\' && path[1] == '\\') {
+    // "\\server\share\": past the backslash that ends the share name.
+    std::size_t i = NextBackslash(path, 2, n);
+    if (i == std::string::npos) return nullptr;
+    i = NextBackslash(path, i + 1, n);
+    if (i == std::string::npos) return nullptr;
+    return path + i + 1;
+  }
+  const unsigned char c = static_cast<unsigned char>(path[0]);
+  if (((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && path[1] == ':' && path[2] == '\\')
+    return path + 3;
+  return nullptr;
+}
+
+BOOL PathStripToRootA(char* path) {
+  if (path == nullptr) return FALSE;
+  const std::size_t n = std::strlen(path);
+  if (n >= 2 && path[0] == '\\' && path[1] == '\\') {
+    // "\\server\share" without the backslash that follows it.
+    std::size_t i = NextBackslash(path, 2, n);
+    if (i != std::string::npos) i = NextBackslash(path, i + 1, n);
+    if (i != std::string::npos) path[i] = '\0';
+    return TRUE;
+  }
+  const unsigned char c = static_cast<unsigned char>(path[0]);
+  if (((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && path[1] == ':') {
+    if (path[2] == '\\') {
+      path[3] = '\0';
+    } else {
+      path[2] = '\0';  // "C:x" keeps its drive, "C:"
+    }
+    return TRUE;
+  }
+  if (path[0] == '\\') {
+    path[1] = '\0';
+    return TRUE;
+  }
+  return FALSE;
+}
+
+int PlAccess(const char* path, int mode) {
+  int how;
+  switch (mode) {
+    case 0: how = F_OK; break;
+    case 2: how = W_OK; break;
+    case 4: how = R_OK; break;
+    case 6: how = R_OK | W_OK; break;
+    default: errno = EINVAL; return -1;
+  }
+  std::string p;
+  if (!PlMapPath(path, &p)) return -1;
+  return access(p.c_str(), how) == 0 ? 0 : -1;
+}
+
+int PlRemove(const char* path) {
+  std::string p;
+  if (!PlMapPath(path, &p)) return -1;
+  return Result(plsys::Unlink(p.c_str()));
+}
+
+int PlRename(const char* from, const char* to) {
+  std::string f, t;
+  if (!PlMapPath(from, &f) || !PlMapPath(to, &t)) return -1;
+  return Result(plsys::Rename(f.c_str(), t.c_str()));
+}
+
+void PlSplitPath(const char* path, std::string* drive, std::string* dir, std::string* fname,
+                 std::string* ext) {
+  std::string_view s = path ? path : "";
+  std::string_view d;
+  if (s.size() >= 2 && s[1] == ':') {
+    d = s.substr(0, 2);
+    s.remove_prefix(2);
+  }
+  // The last separator and the last dot after it, character by character.
+  std::size_t lastSep = std::string::npos, lastDot = std::string::npos;
+  for (std::size_t i = 0; i < s.size();) {
+    if (IsSep(s[i])) {
+      lastSep = i;
+      lastDot = std::string::npos;
+    } else if (s[i] == '.') {
+      lastDot = i;
+    }
+    i += PlCharLen(s.data(), i, s.size());
+  }
+  const std::size_t nameStart = lastSep == std::string::npos ? 0 : lastSep + 1;
+  const std::size_t nameEnd = lastDot == std::string::npos ? s.size() : lastDot;
+  if (drive) drive->assign(d);
+  if (dir) dir->assign(s.substr(0, nameStart));
+  if (fname) fname->assign(s.substr(nameStart, nameEnd - nameStart));
+  if (ext) ext->assign(s.substr(nameEnd));
+}
+
+bool PlGetFileStatus(const char* path, PlFileStatus* status) {
+  *status = PlFileStatus();
+  std::string p;
+  struct stat st;
+  if (!PlMapPath(path, &p) || stat(p.c_str(), &st) != 0) return false;
+  status->exists = true;
+  status->isFolder = S_ISDIR(st.st_mode);
+  status->size = status->isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+bool PlSyncFolderOf(const char* path) {
+  std::string p;
+  if (!PlMapPath(path, &p)) return false;
+  const std::size_t slash = p.rfind('/');
+  const std::string dir = slash == 0 ? "/" : p.substr(0, slash);
+  return Result(plsys::SyncFolder(dir.c_str())) == 0;
+}
+
+bool PlListFolder(const char* path, std::vector<std::string>* names) {
+  names->clear();
+  std::string p;
+  if (!PlMapPath(path, &p)) return false;
+  DIR* d = opendir(p.c_str());
+  if (d == nullptr) return false;
+  std::string name;
+  while (const dirent* e = readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    // A name that CP932 cannot spell cannot be addressed either: left out.
+    if (PlUtf8ToCp932(e->d_name, &name)) names->push_back(name);
+  }
+  closedir(d);
+  std::sort(names->begin(), names->end());
+  return true;
+}
