@@ -18,11 +18,17 @@
 #include <string_view>
 #include <utility>
 
-// The result of an administration operation: ok, or a message (UTF-8).
+// The result of an administration operation: ok (with an optional note), or
+// failed with a message (UTF-8).
 class StHostStatus {
  public:
   StHostStatus() = default;
-  static StHostStatus Ok() { return StHostStatus(); }
+  // A success, with an optional note for the user ("imported ...").
+  static StHostStatus Ok(std::string note = {}) {
+    StHostStatus s;
+    s.message_ = std::move(note);
+    return s;
+  }
   static StHostStatus Error(std::string message) {
     StHostStatus s;
     s.failed_ = true;

@@ -1,0 +1,416 @@
+#include "hoststub/admin.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "hoststub/hostdb.h"
+#include "hoststub/jsontree.h"
+#include "hoststub/ledger.h"
+#include "platform/mbcs.h"
+
+// Defined in generate.cc.
+bool HostGenerateLedger(sqlite3* db, long long assets, std::uint64_t seed, std::int32_t dataNo,
+                        std::string* note, std::string* why);
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Creates `path` and its parents.
+bool MakeFolders(const std::string& path, std::string* why) {
+  std::string part;
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    std::size_t slash = path.find('/', i);
+    if (slash == std::string::npos) slash = path.size();
+    part = path.substr(0, slash);
+    if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+      *why = "cannot create the folder " + part + ": " + std::strerror(errno);
+      return false;
+    }
+    i = slash + 1;
+  }
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    *why = path + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string* why) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+  *why = err ? err : sqlite3_errmsg(db);
+  sqlite3_free(err);
+  return false;
+}
+
+// An open host database with one write transaction.
+class Transaction {
+ public:
+  ~Transaction() {
+    if (db_ && open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+  }
+  // Opens the existing host database at `path` and begins.
+  bool Open(const std::string& path, std::string* why) {
+    if (HostDbOpenFile(path, &db_, why) != 0) return false;
+    sqlite3_busy_timeout(db_, 5000);
+    return Begin(why);
+  }
+  // Adopts a new database.
+  bool Adopt(sqlite3* db, std::string* why) {
+    db_ = db;
+    return Begin(why);
+  }
+  bool Commit(std::string* why) {
+    if (!Exec(db_, "COMMIT", why)) {
+      *why = "saving the changes failed: " + *why;
+      return false;
+    }
+    open_ = false;
+    return true;
+  }
+  sqlite3* db() const { return db_; }
+
+ private:
+  bool Begin(std::string* why) {
+    if (!Exec(db_, "BEGIN IMMEDIATE", why)) {
+      *why = "the host database is busy: " + *why;
+      return false;
+    }
+    open_ = true;
+    return true;
+  }
+  sqlite3* db_ = nullptr;
+  bool open_ = false;
+};
+
+bool WriteFolder(sqlite3* db, int type, const std::string& cp932, std::string* why) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO folders (type, path) VALUES (?1, ?2)", -1,
+                         &stmt, nullptr) != SQLITE_OK) {
+    *why = sqlite3_errmsg(db);
+    return false;
+  }
+  sqlite3_bind_int(stmt, 1, type);
+  sqlite3_bind_blob(stmt, 2, cp932.data(), static_cast<int>(cp932.size()), SQLITE_TRANSIENT);
+  int rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) {
+    *why = sqlite3_errmsg(db);
+    return false;
+  }
+  return true;
+}
+
+// Lays out an empty host database: the schema and the default folders.
+bool FillSchema(sqlite3* db, std::string* why) {
+  if (!Exec(db, HostSchemaSql().c_str(), why)) {
+    *why = "creating the tables failed: " + *why;
+    return false;
+  }
+  return WriteFolder(db, 0, "C:\\Quill\\Data\\", why) &&
+         WriteFolder(db, 1, "C:\\Quill\\Settings\\", why);
+}
+
+bool LoginUser(sqlite3* db, std::string_view userId, std::int32_t dataNo, std::int32_t no1,
+               std::string* why) {
+  std::string user;
+  if (userId.empty()) {
+    *why = "the user id is empty";
+    return false;
+  }
+  if (!HostTextFromUtf8(userId, 64, &user, why)) {
+    *why = "user id: " + *why;
+    return false;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT 1 FROM datasets WHERE dataNo = ?1", -1, &stmt, nullptr);
+  sqlite3_bind_int(stmt, 1, dataNo);
+  int rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_DONE) {
+    *why = "there is no data set numbered " + std::to_string(dataNo) +
+           " to select (import one first; quill-host list shows them)";
+    return false;
+  }
+  if (rc != SQLITE_ROW) {
+    *why = sqlite3_errmsg(db);
+    return false;
+  }
+  const char* sqls[] = {
+      "INSERT OR REPLACE INTO users (userId, selectedNo1, selectedDataNo) VALUES (?1, ?2, ?3)",
+      "INSERT OR REPLACE INTO session (id, userId) VALUES (1, ?1)",
+  };
+  for (const char* sql : sqls) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      *why = sqlite3_errmsg(db);
+      return false;
+    }
+    sqlite3_bind_blob(stmt, 1, user.data(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
+    if (sqlite3_bind_parameter_count(stmt) > 1) {
+      sqlite3_bind_int(stmt, 2, no1);
+      sqlite3_bind_int(stmt, 3, dataNo);
+    }
+    rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+      *why = sqlite3_errmsg(db);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string Utf8(const void* cp932, int bytes) {
+  std::string in(static_cast<const char*>(cp932), bytes > 0 ? bytes : 0), out;
+  if (!PlCp932ToUtf8(in, &out)) return in;
+  return out;
+}
+
+}  // namespace
+
+ClHostAdmin::ClHostAdmin(std::string home) : home_(std::move(home)) {
+  while (home_.size() > 1 && home_.back() == '/') home_.pop_back();
+}
+
+std::string ClHostAdmin::DefaultHome() {
+  const char* home = std::getenv("QUILL_HOME");
+  if (home && *home) return home;
+  const char* user = std::getenv("HOME");
+  return std::string(user ? user : "") + "/.quill";
+}
+
+std::string ClHostAdmin::databasePath() const { return home_ + "/host.db"; }
+
+namespace {
+
+// Builds a new host database beside `path` with `fill`, then puts it in
+// place in one rename: readers see the old database or the whole new one.
+StHostStatus CreateFresh(const std::string& home, const std::string& path,
+                         const std::function<bool(sqlite3*, std::string*)>& fill,
+                         std::string note) {
+  std::string why;
+  if (!MakeFolders(home, &why)) return StHostStatus::Error(why);
+  std::string fresh = path + ".new";
+  ::unlink(fresh.c_str());
+  ::unlink((fresh + "-journal").c_str());
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    why = "cannot create " + fresh + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    return StHostStatus::Error(why);
+  }
+  {
+    Transaction tx;
+    bool ok = tx.Adopt(db, &why) && FillSchema(db, &why) && fill(db, &why) && tx.Commit(&why);
+    if (!ok) {
+      ::unlink(fresh.c_str());
+      return StHostStatus::Error(why);
+    }
+  }
+  if (::rename(fresh.c_str(), path.c_str()) != 0) {
+    why = "cannot put the new database in place at " + path + ": " + std::strerror(errno);
+    ::unlink(fresh.c_str());
+    return StHostStatus::Error(why);
+  }
+  return StHostStatus::Ok(std::move(note));
+}
+
+// Refuses to replace a database that another program is using.
+bool CheckNotInUse(const std::string& path, std::string* why) {
+  if (!Exists(path)) return true;
+  sqlite3* db = nullptr;
+  std::string openWhy;
+  if (HostDbOpenFile(path, &db, &openWhy) != 0) {
+    // Not a usable host database: nothing can be using it as one, unless
+    // it is locked.
+    if (openWhy.find("locked") != std::string::npos) {
+      *why = openWhy;
+      return false;
+    }
+    return true;
+  }
+  bool ok = Exec(db, "BEGIN EXCLUSIVE", why);
+  if (ok) Exec(db, "ROLLBACK", why);
+  sqlite3_close_v2(db);
+  if (!ok) *why = "the host database " + path + " is in use by another program: " + *why;
+  return ok;
+}
+
+}  // namespace
+
+StHostStatus ClHostAdmin::Init(bool force) {
+  std::string path = databasePath();
+  if (Exists(path) && !force)
+    return StHostStatus::Error("a host database already exists at " + path +
+                               " (use init --force to start it afresh)");
+  std::string why;
+  if (!CheckNotInUse(path, &why)) return StHostStatus::Error(why);
+  return CreateFresh(
+      home_, path, [](sqlite3*, std::string*) { return true; },
+      "created an empty host database at " + path);
+}
+
+StHostStatus ClHostAdmin::ImportFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return StHostStatus::Error("cannot read the ledger file " + path + ": " + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return StHostStatus::Error("cannot read the ledger file " + path);
+  return ImportJson(text.str(), path);
+}
+
+StHostStatus ClHostAdmin::ImportJson(std::string_view json, std::string_view fileName) {
+  StJsonNode root;
+  std::string why;
+  if (!HostParseJson(json, &root, &why))
+    return StHostStatus::Error(std::string(fileName) + ": " + why);
+  Transaction tx;
+  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
+  std::string note;
+  if (!HostImportLedger(tx.db(), root, fileName, &note, &why)) return StHostStatus::Error(why);
+  if (!tx.Commit(&why)) return StHostStatus::Error(why);
+  return StHostStatus::Ok(note);
+}
+
+StHostStatus ClHostAdmin::Login(std::string_view userId, std::int32_t selectedDataNo,
+                                std::int32_t selectedNo1) {
+  std::string why;
+  Transaction tx;
+  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
+  if (!LoginUser(tx.db(), userId, selectedDataNo, selectedNo1, &why) || !tx.Commit(&why))
+    return StHostStatus::Error(why);
+  return StHostStatus::Ok("logged in " + std::string(userId) + " with data set " +
+                          std::to_string(selectedDataNo) + " selected (selectedNo1 " +
+                          std::to_string(selectedNo1) + ")");
+}
+
+StHostStatus ClHostAdmin::SetFolder(int type, std::string_view winPath) {
+  if (type != 0 && type != 1)
+    return StHostStatus::Error("the folder type is 0 (data folder) or 1 (settings folder), not " +
+                               std::to_string(type));
+  std::string path, why;
+  if (winPath.empty()) return StHostStatus::Error("the folder path is empty");
+  if (!HostTextFromUtf8(winPath, 254, &path, &why))
+    return StHostStatus::Error("folder path: " + why);
+  // The host reports folders with a trailing backslash; the system appends
+  // file names directly.
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < path.size(); i += PlCharLen(path.data(), i, path.size())) last = i;
+  if (!(last == path.size() - 1 && path[last] == '\\')) path += '\\';
+  Transaction tx;
+  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
+  if (!WriteFolder(tx.db(), type, path, &why) || !tx.Commit(&why))
+    return StHostStatus::Error(why);
+  return StHostStatus::Ok("folder " + std::to_string(type) + " is " + Utf8(path.data(), static_cast<int>(path.size())));
+}
+
+StHostStatus ClHostAdmin::Demo() {
+  std::string path = databasePath();
+  std::string why;
+  if (!CheckNotInUse(path, &why)) return StHostStatus::Error(why);
+  std::string json = DemoLedgerJson();
+  StJsonNode root;
+  if (!HostParseJson(json, &root, &why)) return StHostStatus::Error("demo ledger: " + why);
+  std::string note;
+  StHostStatus s = CreateFresh(
+      home_, path,
+      [&](sqlite3* db, std::string* w) {
+        return HostImportLedger(db, root, "demo ledger", &note, w) &&
+               LoginUser(db, "demo", 1, 1, w);
+      },
+      "");
+  if (!s.ok()) return s;
+  return StHostStatus::Ok("created the demo host database at " + path + "; " + note +
+                          "; user demo logged in with data set 1 selected");
+}
+
+StHostStatus ClHostAdmin::Generate(long long assets, std::uint64_t seed, std::int32_t dataNo) {
+  if (assets < 0 || assets > 0xFFFFFFFFLL)
+    return StHostStatus::Error("the number of assets must be 0 to 4294967295");
+  std::string why, note;
+  Transaction tx;
+  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
+  // A large batch fits in a larger page cache without spilling mid-way.
+  Exec(tx.db(), "PRAGMA cache_size = -65536", &why);
+  if (!HostGenerateLedger(tx.db(), assets, seed, dataNo, &note, &why) || !tx.Commit(&why))
+    return StHostStatus::Error(why);
+  return StHostStatus::Ok(note);
+}
+
+StHostStatus ClHostAdmin::List(std::string* out) {
+  out->clear();
+  std::string why;
+  sqlite3* db = nullptr;
+  if (HostDbOpenFile(databasePath(), &db, &why) != 0) return StHostStatus::Error(why);
+  std::ostringstream s;
+  sqlite3_stmt* stmt = nullptr;
+  bool ok = true;
+  auto run = [&](const char* sql, const std::function<void()>& row) {
+    if (!ok) return;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      ok = false;
+      why = sqlite3_errmsg(db);
+      return;
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) row();
+    if (rc != SQLITE_DONE) {
+      ok = false;
+      why = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+  };
+  auto text = [&](int col) {
+    return Utf8(sqlite3_column_blob(stmt, col), sqlite3_column_bytes(stmt, col));
+  };
+  s << "data sets:\n";
+  int sets = 0;
+  run("SELECT dataNo, dataId, companyName, periodStart, periodEnd, dataKind, businessForm,"
+      " assetCount, (SELECT count(*) FROM kinds WHERE setId = d.id) FROM datasets d"
+      " ORDER BY dataNo",
+      [&] {
+        ++sets;
+        s << "  " << sqlite3_column_int(stmt, 0) << "  id " << text(1) << "  \"" << text(2)
+          << "\"  " << sqlite3_column_int(stmt, 3) << "-" << sqlite3_column_int(stmt, 4)
+          << "  dataKind " << sqlite3_column_int(stmt, 5) << "  businessForm "
+          << sqlite3_column_int(stmt, 6) << "  " << sqlite3_column_int64(stmt, 7)
+          << " assets  " << sqlite3_column_int64(stmt, 8) << " kinds\n";
+      });
+  if (sets == 0) s << "  (none)\n";
+  s << "users:\n";
+  int users = 0;
+  run("SELECT u.userId, u.selectedNo1, u.selectedDataNo, s.userId IS NOT NULL,"
+      " EXISTS (SELECT 1 FROM datasets WHERE dataNo = u.selectedDataNo)"
+      " FROM users u LEFT JOIN session s ON s.userId = u.userId ORDER BY u.userId",
+      [&] {
+        ++users;
+        s << "  " << text(0) << "  selectedNo1 " << sqlite3_column_int(stmt, 1)
+          << "  selectedDataNo " << sqlite3_column_int(stmt, 2)
+          << (sqlite3_column_int(stmt, 4) ? "" : " (no such data set)")
+          << (sqlite3_column_int(stmt, 3) ? "  logged in" : "") << "\n";
+      });
+  if (users == 0) s << "  (none)\n";
+  s << "folders:\n";
+  run("SELECT type, path FROM folders ORDER BY type",
+      [&] { s << "  " << sqlite3_column_int(stmt, 0) << "  " << text(1) << "\n"; });
+  sqlite3_close_v2(db);
+  if (!ok) return StHostStatus::Error("listing the host database failed: " + why);
+  *out = s.str();
+  return StHostStatus::Ok();
+}

@@ -1,0 +1,47 @@
+// The host's application folders, from the folders table with defaults.
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "host/hostapi.h"
+#include "hoststub/hostdb.h"
+
+namespace {
+
+const char* DefaultFolder(_FolderType type) {
+  switch (type) {
+    case FolderType_Data: return "C:\\Quill\\Data\\";
+    case FolderType_Settings: return "C:\\Quill\\Settings\\";
+  }
+  return "";
+}
+
+}  // namespace
+
+ClFileMgr* ClFileMgr::Inst() {
+  static ClFileMgr inst;
+  return &inst;
+}
+
+const char* ClFileMgr::GetAppFolderPath(_FolderType type) {
+  // One buffer per folder type, so the two texts can be held at once.
+  static char folders[2][kHostTextSize];
+  if (type != FolderType_Data && type != FolderType_Settings) return "";
+  char* out = folders[type];
+  std::strcpy(out, DefaultFolder(type));
+  sqlite3_stmt* stmt = nullptr;
+  if (HostDbPrepare("SELECT path FROM folders WHERE type = ?1", &stmt) != 0) {
+    out[0] = 0;
+    return out;
+  }
+  sqlite3_bind_int(stmt, 1, type);
+  int step = sqlite3_step(stmt);
+  if (step == SQLITE_ROW)
+    HostCopyText(out, kHostTextSize, stmt, 0);
+  else if (step != SQLITE_DONE)
+    out[0] = 0;
+  sqlite3_finalize(stmt);
+  return out;
+}
+
+long ClFileMgr::Release() { return 0; }

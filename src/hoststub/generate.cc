@@ -1,0 +1,259 @@
+// Synthetic ledgers: a realistic, seeded mix of assets for load tests.
+//
+// Every depreciation method, lump-sum assets with breakdown items, disposals,
+// every asset kind, and now and then the codes, names, memos and amounts
+// that the export has to remark on. The same seed gives the same ledger.
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/records.h"
+#include "hoststub/ledger.h"
+#include "platform/mbcs.h"
+
+namespace {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {  // splitmix64
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // 0 <= result < n.
+  std::int64_t Below(std::int64_t n) { return static_cast<std::int64_t>(Next() % static_cast<std::uint64_t>(n)); }
+  std::int64_t Between(std::int64_t lo, std::int64_t hi) { return lo + Below(hi - lo + 1); }
+  // True with probability perMille / 1000.
+  bool Chance(int perMille) { return Below(1000) < perMille; }
+
+ private:
+  std::uint64_t state_;
+};
+
+std::string Cp932(const char* utf8) {
+  std::string out;
+  if (!PlUtf8ToCp932(utf8, &out)) out = "?";
+  return out;
+}
+
+struct Words {
+  std::vector<std::string> names, units, memos, places, kinds;
+  std::string longName, longMemo, number;
+};
+
+const Words& GetWords() {
+  static const Words words = [] {
+    Words w;
+    for (const char* s : {"パソコン", "複合機", "営業車", "空調設備", "事務机", "椅子", "サーバー",
+                          "倉庫", "看板", "金型", "フォークリフト", "会計ソフト", "応接セット",
+                          "書庫", "冷蔵庫", "工作機械", "電話設備", "照明設備", "駐車場舗装",
+                          "陳列棚", "厨房機器", "測定器", "トラック", "防犯カメラ"})
+      w.names.push_back(Cp932(s));
+    for (const char* s : {"台", "個", "式", "脚", "基", "本", "枚", "セット"}) w.units.push_back(Cp932(s));
+    for (const char* s : {"本社", "大阪支店", "名古屋営業所", "第二工場", "物流センター"})
+      w.places.push_back(Cp932(s));
+    for (const char* s : {"保守契約あり", "リース満了後に買取", "中古で取得", "補助金対象",
+                          "移設済み"})
+      w.memos.push_back(Cp932(s));
+    for (const char* s : {"建物", "構築物", "機械装置", "車両運搬具", "工具器具備品",
+                          "無形固定資産", "ソフトウェア", "リース資産", "繰延資産",
+                          "一括償却資産", "土地"})
+      w.kinds.push_back(Cp932(s));
+    w.longName = Cp932("（更新予定・耐用年数経過後も継続使用中の設備一式）");
+    w.longMemo = Cp932("取得時の見積書と稟議書は経理部の書庫に保管、保守点検は年二回実施。");
+    w.number = Cp932("第");
+    return w;
+  }();
+  return words;
+}
+
+void CopyText(char* dst, std::size_t cap, const std::string& a, const std::string& b = {},
+              const std::string& c = {}) {
+  std::string s = a + b + c;
+  // Cut on a character boundary so the stored text stays valid CP932.
+  std::size_t n = 0;
+  while (n < s.size()) {
+    std::size_t len = PlCharLen(s.data(), n, s.size());
+    if (n + len > cap - 1) break;
+    n += len;
+  }
+  std::memcpy(dst, s.data(), n);
+  dst[n] = 0;
+}
+
+std::string Decimal(std::int64_t v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::int32_t RandomDate(Random& r, int fromYear, int toYear) {
+  int y = static_cast<int>(r.Between(fromYear, toYear));
+  int m = static_cast<int>(r.Between(1, 12));
+  int d = static_cast<int>(r.Between(1, 28));
+  return y * 10000 + m * 100 + d;
+}
+
+constexpr CY kYen = 10000;
+
+// Weighted pick from {value, weight} pairs.
+int Pick(Random& r, const int (*table)[2], int n) {
+  int total = 0;
+  for (int i = 0; i < n; ++i) total += table[i][1];
+  int x = static_cast<int>(r.Below(total));
+  for (int i = 0; i < n; ++i) {
+    if (x < table[i][1]) return table[i][0];
+    x -= table[i][1];
+  }
+  return table[n - 1][0];
+}
+
+const int kMethods[][2] = {{6, 350}, {5, 120}, {8, 100}, {1, 50}, {2, 100},
+                           {3, 40},  {7, 150}, {4, 90}};
+const int kKinds[][2] = {{1, 80}, {2, 70}, {3, 110}, {4, 110}, {5, 330},
+                         {6, 40}, {7, 90}, {8, 50},  {11, 30}};
+
+}  // namespace
+
+bool HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed, std::int32_t dataNo,
+                        std::string* note, std::string* why) {
+  const Words& w = GetWords();
+  Random r(seed);
+  StDATAINFO info;
+  std::memset(&info, 0, sizeof info);
+  info.dataNo = dataNo;
+  std::snprintf(info.dataId, sizeof info.dataId, "%d", dataNo);
+  CopyText(info.companyName, sizeof info.companyName, Cp932("株式会社サンプル生成"),
+           Decimal(static_cast<std::int64_t>(seed)));
+  info.periodStart = 20230401;
+  info.periodEnd = 20240331;
+  info.businessForm = 0;
+
+  ClLedgerWriter writer(db);
+  if (!writer.Begin(info, why)) return false;
+  for (int k = 1; k <= 11; ++k) {
+    StSHISANKUBUNINFO kind;
+    std::memset(&kind, 0, sizeof kind);
+    kind.kindNo = k;
+    CopyText(kind.kindName, sizeof kind.kindName, w.kinds[k - 1]);
+    static const std::int16_t kDefault[] = {2, 2, 1, 6, 6, 2, 2, 6, 3, 4, 0};
+    kind.defaultMethod = kDefault[k - 1];
+    if (!writer.AddKind(kind, why)) return false;
+  }
+
+  auto asset = std::make_unique<StKOTEISHISANINFO>();
+  auto year = std::make_unique<StKOTEINENINFO>();
+  StIKKATSUINFO item;
+  std::vector<std::string> recentCodes;
+  for (long long i = 0; i < count; ++i) {
+    StKOTEISHISANINFO& a = *asset;
+    StKOTEINENINFO& y = *year;
+    std::memset(&a, 0, sizeof a);
+    std::memset(&y, 0, sizeof y);
+    a.method = static_cast<std::int16_t>(Pick(r, kMethods, 8));
+    a.kindNo = a.method == 4 ? 10
+               : a.method == 3 && r.Chance(500) ? 9
+                                                : Pick(r, kKinds, 9);
+
+    // Codes: mostly the running number; now and then one the export remarks on.
+    std::string code = Decimal(i + 1);
+    if (r.Chance(5)) code = "K-" + Decimal(i + 1);
+    else if (r.Chance(5)) code = Decimal(10000000 + i);
+    else if (r.Chance(3) && !recentCodes.empty()) code = recentCodes[r.Below(recentCodes.size())];
+    if (recentCodes.size() < 64) recentCodes.push_back(code);
+    else recentCodes[r.Below(64)] = code;
+    CopyText(a.assetCode, sizeof a.assetCode, code);
+
+    const std::string& word = w.names[r.Below(w.names.size())];
+    if (r.Chance(10))
+      CopyText(a.assetName, sizeof a.assetName, word, w.longName);
+    else
+      CopyText(a.assetName, sizeof a.assetName, word, w.number, Decimal(r.Between(1, 99)));
+    if (!r.Chance(50)) {
+      std::string q = r.Chance(100) ? Decimal(r.Between(1, 9)) + "." + Decimal(r.Between(1, 9))
+                                    : Decimal(r.Between(1, 20));
+      CopyText(a.quantityText, sizeof a.quantityText, q, w.units[r.Below(w.units.size())]);
+    }
+    if (r.Chance(20))
+      CopyText(a.memo, sizeof a.memo, w.longMemo);
+    else if (r.Chance(200))
+      CopyText(a.memo, sizeof a.memo, w.places[r.Below(w.places.size())], " ",
+               w.memos[r.Below(w.memos.size())]);
+    if (r.Chance(20)) CopyText(a.capitalExpenditureOf, sizeof a.capitalExpenditureOf, Decimal(r.Between(1, i + 1)));
+
+    a.acquisitionDate = RandomDate(r, a.method == 1 || a.method == 2 ? 1990 : 2007, 2023);
+    a.rateRuleDate = a.acquisitionDate;
+    a.usefulLife = a.kindNo == 11 ? 0 : static_cast<std::int16_t>(r.Between(2, 50));
+    if (a.method != 3 && a.method != 7 && a.usefulLife > 0)
+      a.depreciationRate = (1000 + a.usefulLife / 2) / a.usefulLife;
+    if (a.method == 1 || a.method == 2) {
+      a.residualRate = 10;
+      a.limitValue = 95 * kYen;
+    }
+    // Costs spread over four orders of magnitude, in whole thousands mostly.
+    std::int64_t yen = r.Between(100, 500000) * 1000;
+    if (a.method == 7) yen = r.Between(10, 299) * 1000;
+    CY cost = yen * kYen + (r.Chance(20) ? 5000 : 0);
+    if (r.Chance(1)) cost = r.Between(100000000000LL, 900000000000LL) * kYen;  // overflows the file
+    a.acquisitionCost = cost;
+    if (r.Chance(20)) a.compressionAmount = cost / 10;
+    std::int64_t age = r.Between(0, a.usefulLife > 0 ? a.usefulLife : 1);
+    CY yearly = a.usefulLife > 0 ? cost / a.usefulLife : 0;
+    CY accumulated = yearly * age < cost ? yearly * age : cost - kYen;
+    a.openingBookValue = cost - accumulated;
+    a.depreciationBase = a.method == 5 || a.method == 8 ? a.openingBookValue : cost;
+    if (a.method == 5 || a.method == 8) a.revisedCost = a.openingBookValue / 2;
+    if (a.method == 1 || a.method == 2) a.residualValue = cost / 10;
+    y.computedDepreciation = a.method == 7 ? cost : yearly;
+    if (r.Chance(30)) y.specialDepreciation = yearly / 3;
+    if (r.Chance(10)) y.additionalDepreciation = yearly / 5;
+    if (r.Chance(100)) y.enteredDepreciation = 1;
+    a.accumulatedDepreciation = accumulated + y.computedDepreciation;
+    a.closingBookValue = cost > a.accumulatedDepreciation ? cost - a.accumulatedDepreciation : 0;
+    a.businessUseRatio = r.Chance(50) ? static_cast<std::int16_t>(r.Between(5000, 9999)) : 10000;
+    a.sgaRatio = r.Chance(200) ? static_cast<std::int16_t>(r.Between(0, 100)) : 100;
+    a.sgaAmount = y.computedDepreciation / 100 * a.sgaRatio;
+    a.manufacturingAmount = y.computedDepreciation - a.sgaAmount;
+    if (r.Chance(30)) {
+      a.monthsInput = 1;
+      a.monthsPeriod = 12;
+      a.monthsFactor = static_cast<std::int16_t>(r.Between(1, 12));
+    }
+    if (r.Chance(30)) {
+      a.disposalKind = 4;
+      a.disposalDate = RandomDate(r, 2023, 2023);
+      a.disposalPrice = r.Between(0, 1000) * 1000 * kYen;
+    } else if (r.Chance(30)) {
+      a.disposalKind = 5;
+      a.disposalDate = RandomDate(r, 2023, 2023);
+    }
+    if (!writer.AddAsset(a, y, why)) return false;
+
+    if (a.method == 4) {
+      int items = r.Chance(5) ? static_cast<int>(r.Between(101, 105)) : static_cast<int>(r.Between(1, 12));
+      for (int j = 0; j < items; ++j) {
+        std::memset(&item, 0, sizeof item);
+        CopyText(item.itemNo, sizeof item.itemNo, Decimal(j + 1));
+        CopyText(item.itemName, sizeof item.itemName, w.names[r.Below(w.names.size())]);
+        item.itemAcquisitionDate = a.acquisitionDate;
+        item.itemAcquisitionCost = r.Between(10, 199) * 1000 * kYen;
+        item.itemQuantity = static_cast<std::int32_t>(r.Chance(5) ? 150000000 : r.Between(1, 20) * 100);
+        if (!writer.AddItem(item, why)) return false;
+      }
+    }
+  }
+  if (!writer.Finish(why)) return false;
+  *note = "generated data set " + Decimal(dataNo) + ": " + Decimal(writer.assetCount()) +
+          " assets, " + Decimal(writer.itemCount()) + " breakdown items, " +
+          Decimal(writer.kindCount()) + " asset kinds (seed " +
+          Decimal(static_cast<std::int64_t>(seed)) + ")";
+  return true;
+}

@@ -1,0 +1,228 @@
+#include "hoststub/hostdb.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "hoststub/fields.h"
+#include "platform/winworld.h"
+
+namespace {
+
+sqlite3* g_db = nullptr;
+std::string g_lastError;
+std::string g_trace;
+
+struct FaultState {
+  int countdown[HostFault_Count] = {};
+  bool fired[HostFault_Count] = {};
+};
+FaultState g_faults;
+
+const char* SqlType(_HostFieldType type) {
+  return type == HostField_Text ? "BLOB NOT NULL" : "INTEGER NOT NULL";
+}
+
+void AppendColumns(std::string* sql, const StHOSTFIELD* fields, int count) {
+  for (int i = 0; i < count; ++i) {
+    *sql += ", ";
+    *sql += fields[i].name;
+    *sql += ' ';
+    *sql += SqlType(fields[i].type);
+  }
+}
+
+}  // namespace
+
+std::string HostSchemaSql() {
+  std::string sql =
+      "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);\n"
+      "CREATE TABLE datasets (id INTEGER PRIMARY KEY,"
+      " dataNo INTEGER NOT NULL UNIQUE, dataId BLOB NOT NULL UNIQUE,"
+      " companyName BLOB NOT NULL, periodStart INTEGER NOT NULL,"
+      " periodEnd INTEGER NOT NULL, dataKind INTEGER NOT NULL,"
+      " businessForm INTEGER NOT NULL, assetCount INTEGER NOT NULL);\n"
+      // id = data set id << 32 | ledger position.
+      "CREATE TABLE assets (id INTEGER PRIMARY KEY";
+  AppendColumns(&sql, kAssetFields, kAssetFieldCount);
+  sql += ", itemCount INTEGER NOT NULL);\n";
+  sql += "CREATE TABLE items (assetId INTEGER NOT NULL, seq INTEGER NOT NULL";
+  AppendColumns(&sql, kItemFields, kItemFieldCount);
+  sql += ", PRIMARY KEY (assetId, seq)) WITHOUT ROWID;\n";
+  sql += "CREATE TABLE kinds (setId INTEGER NOT NULL, seq INTEGER NOT NULL";
+  AppendColumns(&sql, kKindFields, kKindFieldCount);
+  sql += ", PRIMARY KEY (setId, seq)) WITHOUT ROWID;\n";
+  sql +=
+      "CREATE TABLE users (userId BLOB PRIMARY KEY, selectedNo1 INTEGER NOT NULL,"
+      " selectedDataNo INTEGER NOT NULL) WITHOUT ROWID;\n"
+      "CREATE TABLE session (id INTEGER PRIMARY KEY CHECK (id = 1),"
+      " userId BLOB NOT NULL);\n"
+      "CREATE TABLE folders (type INTEGER PRIMARY KEY, path BLOB NOT NULL);\n"
+      "CREATE TABLE textio (dataId BLOB NOT NULL, formatName BLOB NOT NULL,"
+      " orderCount INTEGER NOT NULL, orders BLOB NOT NULL,"
+      " PRIMARY KEY (dataId, formatName)) WITHOUT ROWID;\n";
+  sql += "INSERT INTO meta VALUES ('format', '";
+  sql += kHostFormat;
+  sql += "');\n";
+  return sql;
+}
+
+long HostFail(long code, std::string explanation) {
+  g_lastError = std::move(explanation);
+  return code;
+}
+
+long HostFailSqlite(int rc, const char* what) {
+  std::string why = what;
+  why += ": ";
+  why += g_db ? sqlite3_errmsg(g_db) : sqlite3_errstr(rc);
+  return HostFail(rc == SQLITE_OK ? kHostErrNoDatabase : rc, why);
+}
+
+const char* HostLastError() { return g_lastError.c_str(); }
+
+long HostDbOpenFile(const std::string& path, sqlite3** db, std::string* why) {
+  *db = nullptr;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    *why = "the host database " + path +
+           " does not exist (create one with: quill-host init, or quill-host demo)";
+    return kHostErrNoDatabase;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *why = "the host database " + path + " is not a file";
+    return kHostErrNoDatabase;
+  }
+  int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    *why = "the host database " + path + " cannot be opened: " +
+           (*db ? sqlite3_errmsg(*db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(*db);
+    *db = nullptr;
+    return rc;
+  }
+  sqlite3_busy_timeout(*db, 1000);
+  // Reading the format marker proves the file is a host database and that
+  // nobody holds it locked for writing.
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(*db, "SELECT value FROM meta WHERE key = 'format'", -1,
+                          &stmt, nullptr);
+  bool marked = false;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* v = sqlite3_column_text(stmt, 0);
+      marked = v && std::strcmp(reinterpret_cast<const char*>(v), kHostFormat) == 0;
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  if (rc != SQLITE_OK) {
+    std::string detail = sqlite3_errmsg(*db);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+      *why = "the host database " + path + " is locked by another program: " + detail;
+    else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+      *why = "the host database " + path + " is damaged or not a database: " + detail;
+    else
+      *why = "the host database " + path + " cannot be read: " + detail;
+  } else if (!marked) {
+    rc = kHostErrNoDatabase;
+    *why = "the file " + path + " is not a host database";
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(*db);
+    *db = nullptr;
+    return rc;
+  }
+  return 0;
+}
+
+long HostDbOpen() {
+  if (g_db) return 0;
+  std::string why;
+  long rc = HostDbOpenFile(PlQuillHome() + "/host.db", &g_db, &why);
+  if (rc != 0) return HostFail(rc, why);
+  return 0;
+}
+
+sqlite3* HostDb() { return g_db; }
+
+long HostDbPrepare(const char* sql, sqlite3_stmt** stmt) {
+  *stmt = nullptr;
+  long rc = HostDbOpen();
+  if (rc != 0) return rc;
+  int prc = sqlite3_prepare_v3(g_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+  if (prc != SQLITE_OK) return HostFailSqlite(prc, "preparing a host query");
+  return 0;
+}
+
+void HostFaultArm(HostFaultPoint point, int n) {
+  if (point < 0 || point >= HostFault_Count) return;
+  g_faults.countdown[point] = n > 0 ? n : 0;
+  g_faults.fired[point] = false;
+}
+
+void HostFaultReset() { g_faults = FaultState(); }
+
+bool HostFaultFired(HostFaultPoint point) {
+  return point >= 0 && point < HostFault_Count && g_faults.fired[point];
+}
+
+bool HostFaultHit(HostFaultPoint point) {
+  int& n = g_faults.countdown[point];
+  if (n == 0) return false;
+  if (--n != 0) return false;
+  g_faults.fired[point] = true;
+  return true;
+}
+
+void HostTraceCall(const char* name) {
+  if (!g_trace.empty()) g_trace += ',';
+  g_trace += name;
+}
+
+const char* HostTrace() { return g_trace.c_str(); }
+void HostTraceReset() { g_trace.clear(); }
+
+void HostReset() {
+  // Statements still held by live rule objects keep the old connection
+  // alive until they are finalized; close_v2 defers the close until then.
+  if (g_db) sqlite3_close_v2(g_db);
+  g_db = nullptr;
+  g_lastError.clear();
+  g_trace.clear();
+  HostFaultReset();
+  HostResetSingletons();
+}
+
+void HostMakeKey(std::int64_t rowId, std::uint32_t tag, unsigned char key[16]) {
+  std::uint64_t v = static_cast<std::uint64_t>(rowId);
+  for (int i = 0; i < 8; ++i) key[i] = static_cast<unsigned char>(v >> (8 * i));
+  // The tag and a check over the row id make a stray key recognisable.
+  std::uint32_t check = static_cast<std::uint32_t>(v ^ (v >> 32)) * 2654435761u;
+  for (int i = 0; i < 4; ++i) key[8 + i] = static_cast<unsigned char>(tag >> (8 * i));
+  for (int i = 0; i < 4; ++i) key[12 + i] = static_cast<unsigned char>(check >> (8 * i));
+}
+
+bool HostReadKey(const unsigned char key[16], std::uint32_t tag, std::int64_t* rowId) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(key[i]) << (8 * i);
+  unsigned char expect[16];
+  HostMakeKey(static_cast<std::int64_t>(v), tag, expect);
+  if (std::memcmp(key, expect, 16) != 0) return false;
+  *rowId = static_cast<std::int64_t>(v);
+  return true;
+}
+
+void HostCopyText(char* dst, std::size_t cap, sqlite3_stmt* stmt, int col) {
+  const void* p = sqlite3_column_blob(stmt, col);
+  std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, col));
+  if (n > cap - 1) n = cap - 1;
+  if (n) std::memcpy(dst, p, n);
+  dst[n] = 0;
+}

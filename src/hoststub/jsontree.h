@@ -1,0 +1,31 @@
+// A JSON document read into a small tree that keeps each number's own text.
+//
+// Ledger amounts must be read exactly from the digits the file holds, so
+// numbers are kept as text. Objects keep their keys in file order; a
+// repeated key is an error.
+#ifndef QUILL_HOSTSTUB_JSONTREE_H_
+#define QUILL_HOSTSTUB_JSONTREE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct StJsonNode {
+  enum Type { Null, Bool, Number, String, Array, Object };
+  Type type = Null;
+  bool boolean = false;
+  std::string text;  // the number's text, or the string (UTF-8)
+  std::vector<StJsonNode> items;                              // Array
+  std::vector<std::pair<std::string, StJsonNode>> members;    // Object
+
+  const StJsonNode* Find(std::string_view key) const;
+  // "a number", "a string", ... for messages.
+  const char* TypeName() const;
+};
+
+// Parses `json`. False with a message (naming the byte offset) on bad input.
+bool HostParseJson(std::string_view json, StJsonNode* root, std::string* why);
+
+#endif  // QUILL_HOSTSTUB_JSONTREE_H_

@@ -1,0 +1,317 @@
+// The depreciation rule object: the ledger walk and the asset kinds.
+//
+// The walk streams. MoveReady prepares one statement over the data set's
+// asset rows, which the table keeps in ledger order (row id = set << 32 |
+// position); Move(i) for the next index steps it once, and any other index
+// re-seeks it with a range bound, so reading the ledger front to back costs
+// one step per asset and holds one row at a time. The breakdown items of a
+// lump-sum asset are walked the same way with a second statement.
+#include <sqlite3.h>
+
+#include <cstring>
+#include <string>
+
+#include "host/hostapi.h"
+#include "hoststub/fields.h"
+#include "hoststub/hostdb.h"
+#include "platform/taskmem.h"
+
+namespace {
+
+// A statement stepping over rows numbered 0, 1, 2, ... by the bound range
+// [?1, ?2) of its key column.
+struct Stream {
+  sqlite3_stmt* stmt = nullptr;
+  std::int64_t first = 0;  // key of position 0
+  long count = 0;
+  long pos = -1;  // position of the row the statement is on, -1 when none
+
+  ~Stream() { sqlite3_finalize(stmt); }
+
+  // Puts the statement on the row of position `index`. 0 or an error code.
+  long Seek(long index, int keyColumn, const char* what) {
+    if (index < 0 || index >= count)
+      return HostFail(kHostErrBadArgument, std::string(what) + ": index out of range");
+    if (index == pos) return 0;
+    if (index != pos + 1 || pos < 0) {
+      sqlite3_reset(stmt);
+      sqlite3_bind_int64(stmt, 1, first + index);
+      sqlite3_bind_int64(stmt, 2, first + count);
+    }
+    pos = -1;
+    int step = sqlite3_step(stmt);
+    if (step != SQLITE_ROW) {
+      sqlite3_reset(stmt);
+      if (step == SQLITE_DONE)
+        return HostFail(kHostErrNotFound, std::string(what) + ": the ledger ends early");
+      return HostFailSqlite(step, what);
+    }
+    if (sqlite3_column_int64(stmt, keyColumn) != first + index) {
+      sqlite3_reset(stmt);
+      return HostFail(kHostErrNotFound, std::string(what) + ": the ledger has a gap");
+    }
+    pos = index;
+    return 0;
+  }
+
+  void Close() {
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+    count = 0;
+    pos = -1;
+  }
+};
+
+// Fills the fields of `fields` from the statement's columns, starting at
+// column `col`, into the records by their kind.
+void FillFields(sqlite3_stmt* stmt, int col, const StHOSTFIELD* fields, int count,
+                void* const records[4]) {
+  for (int i = 0; i < count; ++i, ++col) {
+    const StHOSTFIELD& f = fields[i];
+    void* rec = records[f.record];
+    if (f.type == HostField_Text)
+      HostCopyText(static_cast<char*>(rec) + f.offset, f.size, stmt, col);
+    else
+      HostFieldSetInt(f, rec, sqlite3_column_int64(stmt, col));
+  }
+}
+
+std::string SelectList(const StHOSTFIELD* fields, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) {
+    s += ", ";
+    s += fields[i].name;
+  }
+  return s;
+}
+
+}  // namespace
+
+struct ClRuleGenkashokyaku::Impl {
+  std::int64_t setId = -1;
+  Stream assets;  // columns: id, itemCount, then kAssetFields
+  Stream items;   // columns: seq, then kItemFields
+  std::int64_t itemsOf = -1;  // asset row whose items `items` walks
+
+  // The data set named by the rule's data id; 0 or an error code.
+  long ResolveSet(const char* dataId) {
+    if (setId >= 0) return 0;
+    sqlite3_stmt* stmt = nullptr;
+    long rc = HostDbPrepare("SELECT id, assetCount FROM datasets WHERE dataId = ?1", &stmt);
+    if (rc != 0) return rc;
+    sqlite3_bind_blob(stmt, 1, dataId, static_cast<int>(std::strlen(dataId)), SQLITE_STATIC);
+    int step = sqlite3_step(stmt);
+    if (step == SQLITE_ROW) {
+      setId = sqlite3_column_int64(stmt, 0);
+      assets.count = static_cast<long>(sqlite3_column_int64(stmt, 1));
+      rc = 0;
+    } else if (step == SQLITE_DONE) {
+      rc = HostFail(kHostErrNotFound, "no data set has the current data id");
+    } else {
+      rc = HostFailSqlite(step, "finding the data set");
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+  }
+};
+
+long ClRuleBase::SetCurDataID(const char* dataId) {
+  std::memset(dataId_, 0, sizeof dataId_);
+  if (!dataId) return kHostErrBadArgument;
+  std::strncpy(dataId_, dataId, sizeof dataId_ - 1);
+  return 0;
+}
+
+long ClRuleBase::AttachOptLink(ClOptLink* link) {
+  optLink_ = link;
+  return 0;
+}
+
+ClRuleGenkashokyaku::ClRuleGenkashokyaku() : impl_(new Impl) {}
+
+ClRuleGenkashokyaku::~ClRuleGenkashokyaku() { delete impl_; }
+
+long ClRuleGenkashokyaku::AttachSetMgr(ClSetMgr* /*setMgr*/) { return 0; }
+
+long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
+                                    long /*sumType*/) {
+  impl_->assets.Close();
+  impl_->setId = -1;
+  if (HostFaultHit(HostFault_MoveReady)) return HostFail(kHostErrFault, "MoveReady failed");
+  long rc = impl_->ResolveSet(dataId_);
+  if (rc != 0) return rc;
+  std::string sql = "SELECT id, itemCount" + SelectList(kAssetFields, kAssetFieldCount) +
+                    " FROM assets WHERE id >= ?1 AND id < ?2 ORDER BY id";
+  long count = impl_->assets.count;
+  rc = HostDbPrepare(sql.c_str(), &impl_->assets.stmt);
+  if (rc != 0) {
+    impl_->assets.Close();
+    return rc;
+  }
+  impl_->assets.count = count;
+  impl_->assets.first = HostAssetRowId(impl_->setId, 0);
+  return 0;
+}
+
+long ClRuleGenkashokyaku::GetCount(long* count) {
+  if (!count) return kHostErrBadArgument;
+  *count = 0;
+  if (HostFaultHit(HostFault_GetCount)) return HostFail(kHostErrFault, "GetCount failed");
+  if (!impl_->assets.stmt) return HostFail(kHostErrBadArgument, "GetCount before MoveReady");
+  *count = impl_->assets.count;
+  return 0;
+}
+
+long ClRuleGenkashokyaku::Move(long index, StKOTEISHISANINFO* asset, StKOTEINENINFO* year,
+                               StKOTEITSUKIINFO* months) {
+  if (asset) std::memset(asset, 0, sizeof *asset);
+  if (year) std::memset(year, 0, sizeof *year);
+  if (months) std::memset(months, 0, sizeof *months);
+  if (HostFaultHit(HostFault_Move)) return HostFail(kHostErrFault, "Move failed");
+  if (!asset || !year) return kHostErrBadArgument;
+  if (!impl_->assets.stmt) return HostFail(kHostErrBadArgument, "Move before MoveReady");
+  long rc = impl_->assets.Seek(index, 0, "reading the ledger");
+  if (rc != 0) return rc;
+  sqlite3_stmt* stmt = impl_->assets.stmt;
+  void* const records[4] = {asset, year, nullptr, nullptr};
+  FillFields(stmt, 2, kAssetFields, kAssetFieldCount, records);
+  HostMakeKey(sqlite3_column_int64(stmt, 0), kHostKeyAsset, asset->assetKey);
+  return 0;
+}
+
+long ClRuleGenkashokyaku::MoveFinish() {
+  impl_->assets.Close();
+  impl_->items.Close();
+  impl_->itemsOf = -1;
+  impl_->setId = -1;
+  return 0;
+}
+
+long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* assetKey) {
+  Stream& items = impl_->items;
+  impl_->itemsOf = -1;
+  items.count = 0;
+  items.pos = -1;
+  if (HostFaultHit(HostFault_MoveReadyIkkatsu))
+    return HostFail(kHostErrFault, "MoveReadyIkkatsu failed");
+  std::int64_t assetId;
+  if (!assetKey || !HostReadKey(assetKey, kHostKeyAsset, &assetId))
+    return HostFail(kHostErrBadArgument, "not an asset key of this host");
+  // The asset the walk stands on knows its item count; any other is asked.
+  Stream& assets = impl_->assets;
+  long count = -1;
+  if (assets.stmt && assets.pos >= 0 && assets.first + assets.pos == assetId) {
+    count = static_cast<long>(sqlite3_column_int64(assets.stmt, 1));
+  } else {
+    sqlite3_stmt* stmt = nullptr;
+    long rc = HostDbPrepare("SELECT itemCount FROM assets WHERE id = ?1", &stmt);
+    if (rc != 0) return rc;
+    sqlite3_bind_int64(stmt, 1, assetId);
+    int step = sqlite3_step(stmt);
+    if (step == SQLITE_ROW) count = static_cast<long>(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (step == SQLITE_DONE) return HostFail(kHostErrNotFound, "no asset has that key");
+    if (step != SQLITE_ROW) return HostFailSqlite(step, "finding a lump-sum asset");
+  }
+  if (!items.stmt) {
+    std::string sql = "SELECT seq" + SelectList(kItemFields, kItemFieldCount) +
+                      " FROM items WHERE assetId = ?3 AND seq >= ?1 AND seq < ?2"
+                      " ORDER BY seq";
+    long rc = HostDbPrepare(sql.c_str(), &items.stmt);
+    if (rc != 0) return rc;
+  }
+  sqlite3_reset(items.stmt);
+  sqlite3_bind_int64(items.stmt, 3, assetId);
+  items.first = 0;
+  items.count = count;
+  impl_->itemsOf = assetId;
+  return 0;
+}
+
+long ClRuleGenkashokyaku::GetIkkatsuCount(long* count) {
+  if (!count) return kHostErrBadArgument;
+  *count = 0;
+  if (HostFaultHit(HostFault_GetIkkatsuCount))
+    return HostFail(kHostErrFault, "GetIkkatsuCount failed");
+  if (impl_->itemsOf < 0)
+    return HostFail(kHostErrBadArgument, "GetIkkatsuCount before MoveReadyIkkatsu");
+  *count = impl_->items.count;
+  return 0;
+}
+
+long ClRuleGenkashokyaku::MoveIkkatsu(long index, StIKKATSUINFO* item) {
+  if (item) std::memset(item, 0, sizeof *item);
+  if (HostFaultHit(HostFault_MoveIkkatsu)) return HostFail(kHostErrFault, "MoveIkkatsu failed");
+  if (!item) return kHostErrBadArgument;
+  if (impl_->itemsOf < 0)
+    return HostFail(kHostErrBadArgument, "MoveIkkatsu before MoveReadyIkkatsu");
+  long rc = impl_->items.Seek(index, 0, "reading breakdown items");
+  if (rc != 0) return rc;
+  void* const records[4] = {nullptr, nullptr, item, nullptr};
+  FillFields(impl_->items.stmt, 1, kItemFields, kItemFieldCount, records);
+  return 0;
+}
+
+long ClRuleGenkashokyaku::MoveFinishIkkatsu() {
+  if (impl_->items.stmt) sqlite3_reset(impl_->items.stmt);
+  impl_->items.count = 0;
+  impl_->items.pos = -1;
+  impl_->itemsOf = -1;
+  return 0;
+}
+
+long ClRuleGenkashokyaku::LoadShisanKubunInfo(StSHISANKUBUNINFO** list, long* count) {
+  if (list) *list = nullptr;
+  if (count) *count = 0;
+  if (HostFaultHit(HostFault_LoadShisanKubunInfo))
+    return HostFail(kHostErrFault, "LoadShisanKubunInfo failed");
+  if (!list || !count) return kHostErrBadArgument;
+  std::int64_t setId = impl_->setId;
+  if (setId < 0) {
+    // The kinds may be asked for without a walk; find the set, keeping
+    // any walk state as it is.
+    Impl probe;
+    long rc = probe.ResolveSet(dataId_);
+    if (rc != 0) return rc;
+    setId = probe.setId;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  std::string sql = "SELECT seq, (SELECT count(*) FROM kinds WHERE setId = ?1)" +
+                    SelectList(kKindFields, kKindFieldCount) +
+                    " FROM kinds WHERE setId = ?1 ORDER BY seq";
+  long rc = HostDbPrepare(sql.c_str(), &stmt);
+  if (rc != 0) return rc;
+  sqlite3_bind_int64(stmt, 1, setId);
+  StSHISANKUBUNINFO* kinds = nullptr;
+  long n = 0, total = 0;
+  for (;;) {
+    int step = sqlite3_step(stmt);
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) {
+      rc = HostFailSqlite(step, "reading the asset kinds");
+      break;
+    }
+    if (!kinds) {
+      total = static_cast<long>(sqlite3_column_int64(stmt, 1));
+      kinds = static_cast<StSHISANKUBUNINFO*>(CoTaskMemAlloc(sizeof(StSHISANKUBUNINFO) * total));
+      if (!kinds) {
+        rc = HostFail(kHostErrBadArgument, "no memory for the asset kinds");
+        break;
+      }
+      std::memset(kinds, 0, sizeof(StSHISANKUBUNINFO) * total);
+    }
+    if (n >= total) break;
+    StSHISANKUBUNINFO* k = &kinds[n++];
+    void* const records[4] = {nullptr, nullptr, nullptr, k};
+    FillFields(stmt, 2, kKindFields, kKindFieldCount, records);
+    HostMakeKey(HostAssetRowId(setId, sqlite3_column_int64(stmt, 0)), kHostKeyKind, k->kindKey);
+  }
+  sqlite3_finalize(stmt);
+  if (rc != 0) {
+    CoTaskMemFree(kinds);
+    return rc;
+  }
+  *list = kinds;
+  *count = n;
+  return 0;
+}
