@@ -117,13 +117,15 @@ bool PlFile::WriteSlow(const char* p, std::size_t n) {
   return true;
 }
 
+// Data already taken is written out even after a refused call set fail();
+// only an input/output failure (bad()) means the file has lost data.
 bool PlFile::Flush() {
-  if (fail_) return false;
   if (fd_ < 0) {
     fail_ = true;
     errno_ = EBADF;
     return false;
   }
+  if (bad_) return false;
   if (!writing_ || pos_ == 0) return true;
   const std::size_t n = pos_;
   pos_ = 0;

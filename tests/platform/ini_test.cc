@@ -1,0 +1,66 @@
+// Reading INI values with the private-profile rules.
+#include "platform/ini.h"
+
+#include <cstring>
+#include <string>
+
+#include "temp_home.h"
+
+namespace {
+
+TEST_F(TempHomeTest, PrivateProfileValues) {
+  WriteFile("drive_c/Prog/VuzuroduDef.ini",
+            "; settings\r\n"
+            "[ProgramLevel]\r\n"
+            "  GK13 =  3  \r\n"
+            "Empty=\r\n"
+            "Quoted=\" padded \"\r\n"
+            "Long=0123456789ABCDEFGHIJ\r\n"
+            "GK13=second\r\n"
+            "[ 設定 ]\n"
+            "名前=値\n"
+            "[Other]\n"
+            "GK13=9\n");
+  const char* file = "C:\\prog\\vuzurodudef.ini";
+  const struct {
+    const char* section;
+    const char* key;
+    const char* def;
+    DWORD size;
+    const char* text;
+  } cases[] = {
+      {"ProgramLevel", "GK13", "1", 16, "3"},
+      {"programlevel", "gk13", "1", 16, "3"},  // names ignore case
+      {"ProgramLevel", "Missing", "1", 16, "1"},
+      {"NoSection", "GK13", "1", 16, "1"},
+      {"ProgramLevel", "Empty", "1", 16, ""},  // an empty value is not the default
+      {"ProgramLevel", "Quoted", "", 16, " padded "},
+      {"ProgramLevel", "Long", "", 16, "0123456789ABCDE"},  // size - 1 bytes
+      {"ProgramLevel", "Long", "", 1, ""},
+      {"ProgramLevel", "Missing", "defaultvalue", 5, "defa"},
+      {"ProgramLevel", "Missing", nullptr, 16, ""},
+      {"Other", "GK13", "1", 16, "9"},
+      {"設定", "名前", "", 16, "値"},
+      {"設定", "名", "none", 16, "none"},
+  };
+  for (const auto& c : cases) {
+    char buf[64];
+    std::memset(buf, 'x', sizeof buf);
+    const DWORD n = GetPrivateProfileStringA(c.section, c.key, c.def, buf, c.size, file);
+    EXPECT_STREQ(buf, c.text) << c.section << "/" << c.key;
+    EXPECT_EQ(n, std::strlen(c.text)) << c.section << "/" << c.key;
+  }
+
+  char buf[16] = "x";
+  EXPECT_EQ(GetPrivateProfileStringA("ProgramLevel", "GK13", "1", buf, sizeof buf, "C:\\none.ini"), 1u);
+  EXPECT_STREQ(buf, "1");  // a missing file gives the default
+  EXPECT_EQ(GetPrivateProfileStringA("ProgramLevel", nullptr, "1", buf, sizeof buf, file), 0u);
+  EXPECT_STREQ(buf, "");
+
+  // A bare file name is looked for in the Windows folder.
+  WriteFile("drive_c/windows/quill.ini", "[a]\nb=c\n");
+  EXPECT_EQ(GetPrivateProfileStringA("A", "B", "", buf, sizeof buf, "quill.ini"), 1u);
+  EXPECT_STREQ(buf, "c");
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// CP932 byte classes, comparison ignoring case, and conversion to and from
+// UTF-8.
+#include "platform/mbcs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#define U8(s) reinterpret_cast<const char*>(u8##s)
+
+namespace {
+
+TEST(Mbcs, ByteClassesAndCharLength) {
+  for (int c = 0; c < 256; ++c) {
+    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    const bool trail = (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+    EXPECT_EQ(PlIsLeadByte(static_cast<unsigned char>(c)), lead) << c;
+    EXPECT_EQ(PlIsTrailByte(static_cast<unsigned char>(c)), trail) << c;
+  }
+  const char text[] = "a表\x81";  // a, then 0x95 0x5C, then a lone lead byte
+  EXPECT_EQ(PlCharLen(text, 0, 4), 1u);
+  EXPECT_EQ(PlCharLen(text, 1, 4), 2u);
+  EXPECT_EQ(PlCharLen(text, 3, 4), 1u);
+  EXPECT_EQ(PlCharLen("\x81\x20", 0, 2), 1u);  // 0x20 is no second byte
+}
+
+TEST(Mbcs, EqualNoCase) {
+  EXPECT_TRUE(PlEqualNoCase("ProgramLevel", "PROGRAMlevel"));
+  EXPECT_TRUE(PlEqualNoCase("表a", "表A"));
+  EXPECT_FALSE(PlEqualNoCase("ab", "abc"));
+  // The second byte of a double-byte character is never folded: 0x83 0x41
+  // and 0x83 0x61 are different characters.
+  EXPECT_FALSE(PlEqualNoCase("\x83\x41", "\x83\x61"));
+  EXPECT_TRUE(PlEqualNoCase("\x83\x41", "\x83\x41"));
+}
+
+TEST(Mbcs, Conversion) {
+  const struct {
+    const char* cp932;
+    const char* utf8;
+  } cases[] = {
+      {"", ""},
+      {"plain ascii \\ ~", "plain ascii \\ ~"},
+      {"減価償却", U8("減価償却")},
+      {"表～", U8("表～")},
+      {"｢ｱｲｳ｣", U8("｢ｱｲｳ｣")},     // half-width: one byte each in CP932
+      {"\x87\x40", U8("①")},        // NEC special characters
+      {"C:\\表\\x", U8("C:\\表\\x")},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    ASSERT_TRUE(PlCp932ToUtf8(c.cp932, &out)) << c.utf8;
+    EXPECT_EQ(out, c.utf8);
+    ASSERT_TRUE(PlUtf8ToCp932(c.utf8, &out)) << c.utf8;
+    EXPECT_EQ(out, c.cp932);
+  }
+  std::string out;
+  for (const char* bad : {"\x81", "a\x81", "\x81\x20", "\x80", "\xA0", "\xFD", "\xFF"})
+    EXPECT_FALSE(PlCp932ToUtf8(bad, &out)) << static_cast<int>(static_cast<unsigned char>(bad[0]));
+  EXPECT_FALSE(PlUtf8ToCp932(U8("caf\u00e9"), &out));   // é is not in CP932
+  EXPECT_FALSE(PlUtf8ToCp932("\xE8\xA1", &out));        // cut UTF-8 sequence
+  EXPECT_FALSE(PlUtf8ToCp932(U8("\U0001F600"), &out));  // beyond the BMP
+}
+
+}  // namespace
