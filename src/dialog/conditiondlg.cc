@@ -27,27 +27,10 @@ const char kOverwriteText[] = "同名のファイルが存在します。\n\n上
 const char kBrowseTitle[] = "保存ファイルを指定";
 const char kBrowseFilter[] = "CSV Files (*.csv)|*.csv||";
 const char kBrowseExt[] = "CSV";
-const char kPattern[] = "*.csv";
 
 constexpr int kPathLimit = 255;
 constexpr int kResultCancel = 1006;
 constexpr int kResultExecute = 1005;
-
-// "*.csv" in the Windows temporary folder, or bare "*.csv" without one.
-std::string TempFolderPattern() {
-  char temp[kPathBufSize] = {};
-  const DWORD n = GetTempPathA(sizeof(temp), temp);
-  if (n == 0 || n >= sizeof(temp)) temp[0] = '\0';
-  std::string start = temp;
-  if (!start.empty()) {
-    if (IsDbcsByteAt(temp, start.size() - 1)) {
-      start += '\\';
-    } else if (start.back() != '\\' && start.size() < MAX_PATH) {
-      start += '\\';
-    }
-  }
-  return start + kPattern;
-}
 
 }  // namespace
 
@@ -72,9 +55,12 @@ void ClConditionDlg::OnInitDialog() {
   } else {
     const char* folder = ClFileMgr::Inst()->GetAppFolderPath(FolderType_Data);
     if (folder != nullptr && folder[0] != '\0') {
-      start = std::string(folder) + kPattern;
+      start = std::string(folder) + "*.csv";
     } else {
-      start = TempFolderPattern();
+      char temp[kPathBufSize] = {};
+      const DWORD n = GetTempPathA(sizeof(temp), temp);
+      if (n == 0 || n >= sizeof(temp)) temp[0] = '\0';
+      start = CsvPatternIn(temp);
     }
   }
   destPath = start;

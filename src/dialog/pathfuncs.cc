@@ -287,3 +287,17 @@ std::string PathAfterLastColon(std::string_view path) {
   const std::size_t at = FindLastChar(path, ':');
   return at == std::string_view::npos ? std::string(path) : std::string(path.substr(at + 1));
 }
+
+std::string CsvPatternIn(const char* folder) {
+  std::string pattern = folder != nullptr ? folder : "";
+  if (!pattern.empty()) {
+    // A double-byte last character is never a separator, whatever its
+    // second byte.
+    if (IsDbcsByteAt(folder, pattern.size() - 1)) {
+      pattern += '\\';
+    } else if (pattern.back() != '\\' && pattern.size() < MAX_PATH) {
+      pattern += '\\';
+    }
+  }
+  return pattern + "*.csv";
+}

@@ -66,4 +66,9 @@ std::string PathAfterLastBackslash(std::string_view path);
 std::string PathUpToLastColon(std::string_view path);
 std::string PathAfterLastColon(std::string_view path);
 
+// "*.csv" in `folder` (the system's temporary folder at start-up): a
+// backslash goes between them unless the folder already ends with one, or
+// would exceed MAX_PATH bytes with it; an empty folder gives bare "*.csv".
+std::string CsvPatternIn(const char* folder);
+
 #endif  // QUILL_DIALOG_PATHFUNCS_H_

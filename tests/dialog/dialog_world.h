@@ -1,0 +1,30 @@
+// A throw-away Windows world for the dialog tests: a temporary QUILL_HOME
+// with a drive map of every drive type, two network shares (one backed by a
+// folder, one by a missing folder) and a host database whose folders point
+// at drive C.
+#ifndef QUILL_TESTS_DIALOG_DIALOG_WORLD_H_
+#define QUILL_TESTS_DIALOG_DIALOG_WORLD_H_
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class DialogWorld : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // POSIX path of a name under the home folder.
+  std::string Posix(const std::string& rel) const { return home_ + "/" + rel; }
+
+  // Files and folders by Windows path, through the platform layer.
+  static void WriteWinFile(const char* winPath, const std::string& content);
+  static std::string ReadWinFile(const char* winPath);
+  static bool IsFolder(const char* winPath);
+  static bool Exists(const char* winPath);
+  static void MakeFolder(const char* winPath);
+
+  std::string home_;
+};
+
+#endif  // QUILL_TESTS_DIALOG_DIALOG_WORLD_H_
