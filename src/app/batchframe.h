@@ -1,0 +1,66 @@
+// The batch realisation of the dialog frame, for the command line.
+//
+// With --dest PATH the program runs its usual sequence without a window: the
+// dialog takes PATH as if the user had typed it and presses Execute once. If
+// the checks keep the dialog open (a refusal, or No to a question), the run
+// ends as cancelled. Questions are answered from the command line
+// (--create-folders, --overwrite; No otherwise). Every message box is
+// printed in UTF-8: information and questions on standard output, refusals
+// and failures on standard error.
+#ifndef QUILL_APP_BATCHFRAME_H_
+#define QUILL_APP_BATCHFRAME_H_
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "dialog/frame.h"
+#include "platform/msgbox.h"
+
+// Prints message boxes and answers the two questions of the destination
+// checks. Installed as the process's message presenter in batch mode, so the
+// host's and the application's boxes are printed the same way.
+class ClBatchPresenter : public PlMessagePresenter {
+ public:
+  ClBatchPresenter(bool createFolders, bool overwrite, std::FILE* out = stdout,
+                   std::FILE* err = stderr);
+  int Show(HWND owner, const char* text, const char* caption, UINT style) override;
+
+ private:
+  bool createFolders_;
+  bool overwrite_;
+  std::FILE* out_;
+  std::FILE* err_;
+};
+
+class ClBatchFrame : public ClDialogFrame {
+ public:
+  // `destPath` is the CP932 Windows path to type into the path field.
+  explicit ClBatchFrame(std::string destPath);
+
+  int DoModal(ClDialogHandler* handler, int templateId) override;
+  void EndDialog(int code) override;
+  void SetControlText(int id, const std::string& text) override;
+  std::string GetControlText(int id) override;
+  int MessageBox(const char* text, const char* caption, UINT style) override;
+  void SetFocus(int id) override { focus_ = id; }
+  int GetFocus() override { return focus_; }
+  void LimitText(int, int) override {}
+  void SelectAllAndScroll(int) override {}
+  bool IsControlEnabled(int) override { return true; }
+  bool IsKeyDown(int) override { return false; }
+  bool FileSaveDialog(const ClFileSaveOptions&, std::string*) override { return false; }
+
+  // True when the dialog ended because the checks kept it open.
+  bool refused() const { return refused_; }
+
+ private:
+  std::string destPath_;
+  std::map<int, std::string> texts_;
+  int focus_ = 0;
+  bool ended_ = false;
+  int code_ = 0;
+  bool refused_ = false;
+};
+
+#endif  // QUILL_APP_BATCHFRAME_H_

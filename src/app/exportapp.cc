@@ -1,0 +1,200 @@
+#include "app/exportapp.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/levelcheck.h"
+#include "app/logviewer.h"
+#include "dialog/conditiondlg.h"
+#include "export/exportjob.h"
+#include "platform/fileapi.h"
+#include "platform/mbcs.h"
+#include "platform/msgbox.h"
+#include "platform/winworld.h"
+
+namespace {
+
+constexpr const char kTitle[] = "減価償却";
+constexpr int kCancel = 1006;
+constexpr short kPastResults = 99;
+
+constexpr const char kRemarksMessage[] =
+    "減価償却情報の出力が一応終了しました。\n\nアプリケーションを終了します。";
+constexpr const char kSuccessFormat[] =
+    "減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ %s    \n資産種類データ ⇒ %s    \n\n"
+    "アプリケーションを終了します。";
+
+// The last backslash of a path that is a separator, not the second byte of a
+// double-byte character; npos when there is none.
+std::size_t LastSeparator(const char* path) {
+  std::size_t n = std::strlen(path);
+  std::size_t last = std::string::npos;
+  for (std::size_t i = 0; i < n;) {
+    if (path[i] == '\\') last = i;
+    i += PlCharLen(path, i, n);
+  }
+  return last;
+}
+
+}  // namespace
+
+void ClEditorLogPresenter::ShowLog(const char* logPath) {
+  std::string commandLine;
+  std::string folder;
+  BuildViewerCommandLine(logPath, &commandLine, &folder);
+  // The editor's result does not matter: if it cannot be started, the log
+  // stays in the destination folder and the closing message follows.
+  ExecuteProcess(commandLine.data(), folder.c_str(), 1);
+}
+
+ClExportApp::ClExportApp(const ClEdition& edition, ClDialogFrame* frame,
+                         ClLogPresenter* logPresenter)
+    : edition_(edition), frame_(frame), logPresenter_(logPresenter) {}
+
+int ClExportApp::CheckProgramLevel(int showMessage) { return ::CheckProgramLevel(showMessage); }
+
+int ClExportApp::ExecuteProcess(char* commandLine, const char* currentFolder, char wait) {
+  return ::ExecuteProcess(commandLine, currentFolder, wait);
+}
+
+void ClExportApp::EnterProgramFolder() {
+  char module[MAX_PATH + 1] = {};
+  GetModuleFileNameA(nullptr, module, MAX_PATH);
+  std::size_t cut = LastSeparator(module);
+  if (cut == std::string::npos) return;
+  module[cut + 1] = '\0';
+  PlSetCurrentFolder(module);  // a failure leaves the current folder as it was
+}
+
+BOOL ClExportApp::InitInstance() {
+  ClAccConnect* link = ClAccConnect::Inst();
+  link->title = kTitle;
+  link->SetAppType(edition_.appType);
+  link->SetUseDataType(3);
+  result_ = RunResult_NoHost;
+  if (link->Initiate() != 0) return FALSE;
+
+  EnterProgramFolder();
+  if (CheckProgramLevel(1) == 0) return FALSE;
+  if (link->ExpSysLink() != 0) return FALSE;
+
+  result_ = RunResult_Refused;
+  ClConditionDlg dialog(frame_, edition_.programName);
+
+  StDATAINFO record;
+  std::memset(&record, 0, sizeof record);
+  ReadSelectedDataInfo(&record);
+
+  ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject();
+  user->GetCurUserID(dialog.userId);
+  user->GetSelectedNo(dialog.userId, &dialog.selectedNo1, &dialog.selectedDataNo);
+  dialog.pastDataFlag = record.dataKind == kPastResults ? 1 : 0;
+  dialog.companyText = FormatDialogText(0, &record);
+  dialog.periodText = FormatDialogText(1, &record);
+
+  if (dialog.DoModal() == kCancel) return FALSE;
+
+  char path[MAX_PATH + 1] = {};
+  std::strncat(path, dialog.destPath.c_str(), MAX_PATH);
+
+  frame_->BeginWaitCursor();
+  auto job = std::make_unique<ClExportJob>(edition_.logFileName);
+  job->outputPath = path;
+  job->WriteHeader(&record);
+  job->WriteAssets();
+  job->WriteKinds(&record);
+  frame_->EndWaitCursor();
+
+  dialog.SaveLastDestination(path);
+
+  const _ExportResult exported = job->GetResult();
+  if (exported == ExportResult_Clean || exported == ExportResult_Remarks) {
+    ReportExport(path, job->GetLogPath(), job->GetKindPath());
+  } else {
+    // An export that could not be completed is never reported as done.
+    result_ = RunResult_Failed;
+    char message[1024] = {};
+    FormatExportFailure(*job, message, sizeof message);
+    MessageBoxA(nullptr, message, kTitle, MB_OK | MB_ICONEXCLAMATION);
+  }
+  job.reset();
+  return TRUE;
+}
+
+void ClExportApp::ReportExport(const char* outputPath, const std::string& logPath,
+                               const std::string& kindPath) {
+  PlFileStatus status;
+  if (!PlGetFileStatus(logPath.c_str(), &status)) status.size = 0;
+
+  if (status.size != 0) {
+    result_ = RunResult_Remarks;
+    if (logPresenter_ != nullptr) logPresenter_->ShowLog(logPath.c_str());
+    MessageBoxA(nullptr, kRemarksMessage, kTitle, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+
+  result_ = RunResult_Clean;
+  if (status.exists) PlRemove(logPath.c_str());
+  char message[1024] = {};
+  std::snprintf(message, sizeof message, kSuccessFormat, outputPath, kindPath.c_str());
+  MessageBoxA(nullptr, message, kTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+int ClExportApp::ExitInstance() {
+  ClAccConnect* link = ClAccConnect::Inst();
+  link->LogOut();
+  link->Terminate();
+  link->Release();
+  return result_;
+}
+
+int ClExportApp::ReadSelectedDataInfo(StDATAINFO* out) {
+  if (out == nullptr) return 0;
+  if (setData == nullptr) setData = ClDataMgr::Inst()->GetSetObject(5, 1);
+  std::memset(out, 0, sizeof *out);
+
+  char userId[kHostUserIdSize] = {};
+  std::int32_t selectedNo1 = 0;
+  std::int32_t selectedDataNo = 0;
+  ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject();
+  user->GetCurUserID(userId);
+  user->GetSelectedNo(userId, &selectedNo1, &selectedDataNo);
+  if (setData == nullptr) return 1;
+
+  long cursor = 0;
+  setData->GetDatCursor(&cursor);
+  setData->ReadyDat(cursor, 0);
+  StDATAINFO work;
+  for (;;) {
+    std::memset(&work, 0, sizeof work);
+    if (setData->WalkDat(&work, cursor) != 0) break;
+    if (work.dataNo == selectedDataNo) {
+      *out = work;
+      break;
+    }
+  }
+  setData->ReleaseDatCursor(cursor);
+  return 1;
+}
+
+const char* ClExportApp::FormatDialogText(short which, const StDATAINFO* info) {
+  static char text[256];
+  std::memset(text, 0, sizeof text);
+  if (info == nullptr) return text;
+  if (which == 0) {
+    // The text is cut to the buffer, as the period text would be.
+    text[0] = ' ';
+    std::size_t n = strnlen(info->companyName, sizeof info->companyName);
+    if (n > sizeof text - 2) n = sizeof text - 2;
+    std::memcpy(text + 1, info->companyName, n);
+  } else if (which == 1) {
+    auto y = [](std::int32_t v) { return v / 10000; };
+    auto m = [](std::int32_t v) { return (v % 10000) / 100; };
+    auto d = [](std::int32_t v) { return v % 100; };
+    std::snprintf(text, sizeof text, " %04d/%02d/%02d～%04d/%02d/%02d", y(info->periodStart),
+                  m(info->periodStart), d(info->periodStart), y(info->periodEnd),
+                  m(info->periodEnd), d(info->periodEnd));
+  }
+  return text;
+}

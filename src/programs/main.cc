@@ -1,0 +1,65 @@
+// Entry point of QuillTalExport, QuillMirExport and QuillSevExport.
+//
+// The build gives the edition code. Without --dest the program shows the Qt
+// dialog; with it, the batch run of the same sequence. This file includes Qt
+// headers and is therefore compiled in UTF-8; it holds no texts of the
+// system's own.
+#include <cstdio>
+#include <string>
+
+#include "app/batchmode.h"
+#include "app/edition.h"
+#include "app/exportapp.h"
+
+#ifdef QUILL_WITH_QT
+#include <QApplication>
+
+#include "ui/qtframe.h"
+#include "ui/uisession.h"
+#endif
+
+namespace {
+
+int RunWindow(const ClEdition& edition, int argc, char** argv) {
+#ifdef QUILL_WITH_QT
+  if (!QtDisplayAvailable()) {
+    std::fprintf(stderr,
+                 "%s: no display to show the dialog on. To export without a window, use\n"
+                 "  %s --dest PATH   (see --help)\n",
+                 edition.programName, edition.programName);
+    return RunResult_Refused;
+  }
+  QApplication qapp(argc, argv);
+  QtUiSession session;
+  QtDialogFrame frame;
+  ClEditorLogPresenter logPresenter;
+  ClExportApp app(edition, &frame, &logPresenter);
+  app.InitInstance();
+  return app.ExitInstance();
+#else
+  (void)argc;
+  (void)argv;
+  std::fprintf(stderr, "%s: built without a window system; use --dest PATH (see --help)\n",
+               edition.programName);
+  return RunResult_Refused;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ClEdition& edition = *EditionByCode(QUILL_EDITION_CODE);
+  ClCommandLine commandLine;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, &commandLine, &error)) {
+    std::fprintf(stderr, "%s: %s\n\n%s", edition.programName, error.c_str(),
+                 UsageText(edition.programName).c_str());
+    return kExitUsage;
+  }
+  if (commandLine.help) {
+    std::fputs(UsageText(edition.programName).c_str(), stdout);
+    return 0;
+  }
+  if (commandLine.batch) return RunBatch(edition, commandLine);
+  return RunWindow(edition, argc, argv);
+}
