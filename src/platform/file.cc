@@ -108,11 +108,24 @@ bool PlFile::WriteSlow(const char* p, std::size_t n) {
     pos_ = n;
     return true;
   }
-  // Text mode: every LF leaves as CR LF.
-  for (std::size_t i = 0; i < n; ++i) {
+  // Text mode: every LF leaves as CR LF. The text between line feeds is
+  // copied in pieces as large as the buffer takes.
+  while (n > 0) {
     if (kBufSize - pos_ < 2 && !Flush()) return false;
-    if (p[i] == '\n') buf_[pos_++] = '\r';
-    buf_[pos_++] = p[i];
+    const std::size_t room = kBufSize - pos_ - 1;  // keeps a byte for CR LF
+    const std::size_t span = n < room ? n : room;
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', span));
+    const std::size_t plain = lf ? static_cast<std::size_t>(lf - p) : span;
+    std::memcpy(buf_ + pos_, p, plain);
+    pos_ += plain;
+    p += plain;
+    n -= plain;
+    if (lf) {
+      buf_[pos_++] = '\r';
+      buf_[pos_++] = '\n';
+      ++p;
+      --n;
+    }
   }
   return true;
 }
