@@ -31,6 +31,8 @@ BOOL PathStripToRootA(char* path);
 // 0 when allowed, -1 otherwise.
 int PlAccess(const char* path, int mode);
 // remove / rename as the runtime does: 0 on success, -1 (errno) on failure.
+// PlRemove removes files only. PlRename replaces a file already at `to` in one
+// step, so a finished temporary file can take the place of the old one.
 int PlRemove(const char* path);
 int PlRename(const char* from, const char* to);
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/clock.h"
 #include "temp_home.h"
 
 namespace {
@@ -99,9 +100,12 @@ TEST_F(ProcessTest, WaitDispatchesPaintOnly) {
   PlProcess p;
   ASSERT_TRUE(PlStartProcess(("\"" + HelperWin() + "\" --sleep-ms 300").c_str(), "C:\\", &p));
   EXPECT_GT(p.pid, 0);
+  const DWORD start = GetTickCount();
   EXPECT_EQ(PlWaitProcess(&p, &pump), 2);
+  const DWORD elapsed = GetTickCount() - start;
   EXPECT_GE(pump.paints, 2);
-  EXPECT_LE(pump.paints, 8);  // about every 50 ms, not in a busy loop
+  // About every 50 ms, not in a busy loop.
+  EXPECT_LE(pump.paints, static_cast<int>(elapsed / 50 + 1)) << elapsed;
   EXPECT_EQ(pump.other, 0);
   EXPECT_EQ(p.pid, -1);
   EXPECT_EQ(PlWaitProcess(&p, &pump), -1);  // nothing left to wait for
