@@ -1,0 +1,177 @@
+#include "export/exportjob.h"
+
+#include <cstring>
+#include <new>
+
+#include "export/logmessage.h"
+#include "platform/taskmem.h"
+
+namespace {
+
+// Breakdown items the target takes per lump-sum asset (indices 0 to 99 are
+// fetched; WriteAssetRecord leaves out the one numbered 00).
+constexpr long kMaxItems = 100;
+
+}  // namespace
+
+ClExportJob::ClExportJob(const char* logFileName)
+    : writer(logFileName), logFileName_(logFileName) {
+  std::memset(&asset_, 0, sizeof asset_);
+  std::memset(&year_, 0, sizeof year_);
+  std::memset(&months_, 0, sizeof months_);
+  std::memset(&item_, 0, sizeof item_);
+}
+
+ClExportJob::~ClExportJob() {
+  if (rule != nullptr) rule->MoveFinish();
+  if (!committed_) writer.DiscardFiles();
+  delete rule;
+  rule = nullptr;
+}
+
+void ClExportJob::CreateRule() { rule = new (std::nothrow) ClRuleGenkashokyaku(); }
+
+void ClExportJob::HostFailed() {
+  hostFailed_ = true;
+  writer.DiscardFiles();
+}
+
+bool ClExportJob::PrepareRule() {
+  if (rule != nullptr) return true;
+  CreateRule();
+  if (rule == nullptr) return false;
+  ClDataMgr* data = ClDataMgr::Inst();
+  rule->AttachSetMgr(data->GetSetMgr());
+  ClSetData* sets = data->GetSetObject(5, 1);
+  const StDATAINFO* selected = sets != nullptr ? sets->GetSelectedInfo() : nullptr;
+  if (selected == nullptr) return false;
+  rule->SetCurDataID(selected->dataId);
+  rule->AttachOptLink(ClLinkMgr::Inst()->GetOptLink());
+  return true;
+}
+
+int ClExportJob::WriteHeader(const StDATAINFO* info) {
+  if (Over()) return 0;
+  writer.OpenFile(OutFile_Log, outputPath.c_str());
+  writer.OpenFile(OutFile_Data, outputPath.c_str());
+  StDATAINFO cleared;
+  if (info == nullptr) {
+    std::memset(&cleared, 0, sizeof cleared);
+    info = &cleared;
+  }
+  writer.WriteDataHeader(*info);
+  if (writer.failed()) {
+    writer.DiscardFiles();
+    return 0;
+  }
+  return 1;
+}
+
+int ClExportJob::WriteAssets() {
+  if (Over()) return 0;
+  if (!PrepareRule()) {
+    HostFailed();
+    return 0;
+  }
+  long count = 0;
+  if (rule->MoveReady(nullptr, 0, 0) != 0 || rule->GetCount(&count) != 0) {
+    HostFailed();
+    return 0;
+  }
+  StIKKATSUINFO cleared;
+  std::memset(&cleared, 0, sizeof cleared);
+  for (long i = 0; i < count && !Over(); ++i) {
+    std::memset(&asset_, 0, sizeof asset_);
+    std::memset(&year_, 0, sizeof year_);
+    std::memset(&months_, 0, sizeof months_);
+    if (rule->Move(i, &asset_, &year_, &months_) != 0) {
+      HostFailed();
+      break;
+    }
+    if (asset_.method != 4) {
+      writer.WriteAssetRecord(asset_, year_, months_, cleared);
+      continue;
+    }
+    // A lump-sum asset is written as its breakdown items.
+    unsigned char key[kHostAssetKeySize];
+    std::memcpy(key, asset_.assetKey, sizeof key);
+    long items = 0;
+    bool ok = rule->MoveReadyIkkatsu(key) == 0 && rule->GetIkkatsuCount(&items) == 0;
+    for (long j = 0; ok && j < items && j < kMaxItems && !writer.failed(); ++j) {
+      std::memset(&item_, 0, sizeof item_);
+      if (rule->MoveIkkatsu(j, &item_) != 0) {
+        ok = false;
+        break;
+      }
+      writer.WriteAssetRecord(asset_, year_, months_, item_);
+    }
+    rule->MoveFinishIkkatsu();
+    if (!ok) HostFailed();
+  }
+  writer.CloseFile(OutFile_Data);
+  writer.CloseFile(OutFile_Log);
+  if (Over()) {
+    writer.DiscardFiles();
+    return 0;
+  }
+  return 1;
+}
+
+int ClExportJob::WriteKinds(const StDATAINFO* info) {
+  if (Over()) return 0;
+  writer.OpenFile(OutFile_Ssc, outputPath.c_str());
+  StDATAINFO cleared;
+  if (info == nullptr) {
+    std::memset(&cleared, 0, sizeof cleared);
+    info = &cleared;
+  }
+  writer.WriteSscHeader(*info);
+  if (!PrepareRule()) {
+    HostFailed();
+    return 0;
+  }
+  StSHISANKUBUNINFO* list = nullptr;
+  long count = 0;
+  if (rule->LoadShisanKubunInfo(&list, &count) != 0) {
+    CoTaskMemFree(list);
+    HostFailed();
+    return 0;
+  }
+  for (long i = 0; i < count && !writer.failed(); ++i) writer.WriteSscRecord(list[i]);
+  writer.CloseFile(OutFile_Ssc);
+  CoTaskMemFree(list);
+  if (writer.failed() || !writer.CommitFiles()) {
+    writer.DiscardFiles();
+    return 0;
+  }
+  committed_ = true;
+  return 1;
+}
+
+_ExportResult ClExportJob::GetResult() const {
+  if (hostFailed_) return ExportResult_HostFailed;
+  if (writer.failed()) return ExportResult_FileFailed;
+  if (!committed_) return ExportResult_Incomplete;
+  return writer.logEntries() > 0 ? ExportResult_Remarks : ExportResult_Clean;
+}
+
+std::string ClExportJob::GetLogPath() const {
+  return OutputPath(OutFile_Log, outputPath.c_str(), logFileName_);
+}
+
+std::string ClExportJob::GetKindPath() const {
+  return OutputPath(OutFile_Ssc, outputPath.c_str(), logFileName_);
+}
+
+std::size_t FormatExportFailure(const ClExportJob& job, char* out, std::size_t cap) {
+  static const char kFailure[] = "減価償却情報の出力に失敗しました。\n\n%s%s\n\nアプリケーションを終了します。";
+  switch (job.GetResult()) {
+    case ExportResult_FileFailed:
+      return FormatLogMessage(out, cap, kFailure, {"出力できなかったファイル ⇒ ", job.GetFailedPath()});
+    case ExportResult_HostFailed:
+      return FormatLogMessage(out, cap, kFailure, {"減価償却データを読み込めませんでした。", ""});
+    default:
+      if (cap > 0) out[0] = '\0';
+      return 0;
+  }
+}

@@ -1,0 +1,395 @@
+#include "export/exportwriter.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "export/fixeddecimal.h"
+#include "export/kindwords.h"
+#include "export/logcatalog.h"
+#include "export/logmessage.h"
+#include "export/mbtext.h"
+#include "export/numbertext.h"
+#include "platform/clock.h"
+#include "platform/fileapi.h"
+#include "platform/mbcs.h"
+
+namespace {
+
+// The longest line a single-column record carries.
+constexpr std::size_t kLineBytes = 152;
+
+// Suffix of the copy an earlier output keeps while the new one is renamed
+// into place; it is renamed back when the commit cannot finish.
+constexpr char kBackupSuffix[] = ".quillold";
+
+const char* const kSscHeaderLines[] = {
+    ";/////////////////////////////////////////////////////////////////////////////////////////////",
+    ";減価償却 資産種類ファイル",
+    nullptr,  // corporation or individual
+    nullptr,  // date
+    ";備考\t\t：",
+    ";",
+    ";/////////////////////////////////////////////////////////////////////////////////////////////",
+    "",
+    "[Commonlnf]",
+    "SisanSyuruiCDKetasuu=2",
+    nullptr,  // corporation or individual
+    "Version=21. 0. 0. 1(FILEVERSION=1.1)",
+    "",
+    "[Datalnf]",
+    "SisanSyurui=1",
+    "",
+    "[SisanSyurui]",
+};
+
+bool IsCorporation(std::uint8_t form) { return form == 0 || form == 1; }
+bool IsIndividual(std::uint8_t form) { return form == 3 || form == 4; }
+
+// Windows paths name the same file whatever the case of their ASCII letters.
+bool SamePath(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+    // The second byte of a double-byte character is compared as it is.
+    if (PlCharLen(a.data(), i, a.size()) == 2) {
+      ++i;
+      if (a[i] != b[i]) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+ClExportWriter::ClExportWriter(const char* logFileName) : logFileName_(logFileName) {}
+
+ClExportWriter::~ClExportWriter() {
+  if (!committed_) DiscardFiles();
+}
+
+ClTextFile& ClExportWriter::File(_OutFile which) {
+  switch (which) {
+    case OutFile_Data:
+      return dataFile;
+    case OutFile_Ssc:
+      return kindFile;
+    default:
+      return logFile;
+  }
+}
+
+void ClExportWriter::Fail(_OutFile which) {
+  if (failedFile_ >= 0) return;
+  failedFile_ = which;
+  failedPath_ = files_[which].finalPath;
+}
+
+int ClExportWriter::OpenFile(_OutFile which, const char* dataPath) {
+  if (failed()) return 0;
+  OutputFile& f = files_[which];
+  f.finalPath = OutputPath(which, dataPath, logFileName_);
+  f.tempPath = f.finalPath + kTemporarySuffix;
+  f.closed = false;
+  if (which == OutFile_Data) {
+    // A data file named like the kind file or the log would be overwritten
+    // by them: the export cannot put all three files in place.
+    if (SamePath(f.finalPath, OutputPath(OutFile_Ssc, dataPath, logFileName_)) ||
+        SamePath(f.finalPath, OutputPath(OutFile_Log, dataPath, logFileName_))) {
+      Fail(which);
+      return 0;
+    }
+  }
+  f.opened = true;
+  if (File(which).Open(f.tempPath.c_str(), TFOpen_Write | TFOpen_Overwrite) != 0) {
+    Fail(which);
+    return 0;
+  }
+  return 1;
+}
+
+int ClExportWriter::CloseFile(_OutFile which) {
+  OutputFile& f = files_[which];
+  if (!f.opened || f.closed) return 1;
+  if (File(which).Close() != 0) {
+    Fail(which);
+    return 1;
+  }
+  f.closed = true;
+  return 1;
+}
+
+bool ClExportWriter::CommitFiles() {
+  static const _OutFile kOrder[] = {OutFile_Data, OutFile_Ssc, OutFile_Log};
+  for (_OutFile which : kOrder) {
+    if (!files_[which].opened && !failed()) Fail(which);  // never written
+    CloseFile(which);
+  }
+  if (failed()) {
+    DiscardFiles();
+    return false;
+  }
+  // Earlier outputs step aside under a backup name first, so that a commit
+  // that cannot finish can put every one of them back.
+  bool hadOld[3] = {};
+  bool placed[3] = {};
+  bool ok = true;
+  for (_OutFile which : kOrder) {
+    const OutputFile& f = files_[which];
+    if (!PathFileExistsA(f.finalPath.c_str())) continue;
+    if (PlRename(f.finalPath.c_str(), (f.finalPath + kBackupSuffix).c_str()) != 0) {
+      Fail(which);
+      ok = false;
+      break;
+    }
+    hadOld[which] = true;
+  }
+  for (_OutFile which : kOrder) {
+    if (!ok) break;
+    const OutputFile& f = files_[which];
+    if (PlRename(f.tempPath.c_str(), f.finalPath.c_str()) != 0) {
+      Fail(which);
+      ok = false;
+      break;
+    }
+    placed[which] = true;
+  }
+  if (ok && !PlSyncFolderOf(files_[OutFile_Data].finalPath.c_str())) {
+    Fail(OutFile_Data);
+    ok = false;
+  }
+  for (_OutFile which : kOrder) {
+    const OutputFile& f = files_[which];
+    std::string backup = f.finalPath + kBackupSuffix;
+    if (ok) {
+      if (hadOld[which]) PlRemove(backup.c_str());
+      continue;
+    }
+    if (placed[which]) {
+      if (hadOld[which]) {
+        PlRename(backup.c_str(), f.finalPath.c_str());
+      } else {
+        PlRemove(f.finalPath.c_str());
+      }
+    } else {
+      if (hadOld[which]) PlRename(backup.c_str(), f.finalPath.c_str());
+      PlRemove(f.tempPath.c_str());
+    }
+  }
+  for (OutputFile& f : files_) f.opened = false;
+  if (ok) {
+    committed_ = true;
+  } else {
+    PlSyncFolderOf(files_[OutFile_Data].finalPath.c_str());
+  }
+  return ok;
+}
+
+void ClExportWriter::DiscardFiles() {
+  static const _OutFile kAll[] = {OutFile_Data, OutFile_Ssc, OutFile_Log};
+  for (_OutFile which : kAll) {
+    OutputFile& f = files_[which];
+    if (!f.opened) continue;
+    if (!f.closed) File(which).Close();
+    PlRemove(f.tempPath.c_str());
+    f.opened = false;
+    f.closed = false;
+  }
+}
+
+void ClExportWriter::WriteHeaderLine(_OutFile which, const char* text, std::size_t n) {
+  if (failed()) return;
+  File(which).Attach(&headerRecord);
+  headerRecord.SetMode(Delimiter_Comma, Quote_None);
+  std::memset(headerRecord.buffer, 0, sizeof headerRecord.buffer);
+  std::memcpy(headerRecord.buffer, text, HeadLength(text, n, kLineBytes));
+  if (headerRecord.Write() != 0) Fail(which);
+}
+
+int ClExportWriter::WriteDataHeader(const StDATAINFO& data) {
+  char line[kHostTextSize + 64];
+  auto put = [&](const char* text) { WriteHeaderLine(OutFile_Data, text, std::strlen(text)); };
+  put("バージョン=21. 0. 0. 1(FILEVERSION=1.8)");
+  put("顧問先コード=");
+  std::size_t n = FormatLogMessage(line, sizeof line, "顧問先名称=%s",
+                                   {FieldText(data.companyName, sizeof data.companyName)});
+  WriteHeaderLine(OutFile_Data, line, n);
+  put(IsCorporation(data.businessForm)  ? "法人個人区分=法人"
+      : IsIndividual(data.businessForm) ? "法人個人区分=個人"
+                                        : "");
+  n = FormatLogMessage(line, sizeof line, "事業年度開始日=%d", {data.periodStart});
+  WriteHeaderLine(OutFile_Data, line, n);
+  n = FormatLogMessage(line, sizeof line, "事業年度終了日=%d", {data.periodEnd});
+  WriteHeaderLine(OutFile_Data, line, n);
+
+  if (failed()) return 1;
+  dataFile.Attach(&headingRecord);
+  headingRecord.SetMode(Delimiter_Comma, Quote_None);
+  std::memset(headingRecord.buffer, 0, sizeof headingRecord.buffer);
+  for (int i = 0; i < kHeadColumnCount; ++i)
+    std::strcpy(headingRecord.buffer + G_HEAD[i].offset, kHeadingTexts[i]);
+  if (headingRecord.Write() != 0) Fail(OutFile_Data);
+  return 1;
+}
+
+int ClExportWriter::WriteLogEntry(const char* text) {
+  if (failed()) return 1;
+  WriteHeaderLine(OutFile_Log, text, std::strlen(text));
+  ++logEntries_;
+  return 1;
+}
+
+void ClExportWriter::Log(const char* format, std::initializer_list<StLogArg> args) {
+  FormatLogMessage(message_, sizeof message_, format, args);
+  WriteLogEntry(message_);
+}
+
+int ClExportWriter::CheckDuplicateCode(const char* code) {
+  return writtenCodes.Check(code, std::strlen(code));
+}
+
+bool ClExportWriter::IsAlnumCode(const char* text) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    bool alnum = (*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+const char* ClExportWriter::FormatAmount(const CY& value) {
+  char* end = std::to_chars(amount_, amount_ + sizeof amount_ - 1, value / 10000).ptr;
+  *end = '\0';
+  if (value > 999999999990000LL || value < -99999999990000LL) {
+    Log(ErrAmountOverflow, {static_cast<const char*>(amount_)});
+    return "************";
+  }
+  if (value == 0) return "";
+  return amount_;
+}
+
+std::size_t ClExportWriter::RemoveNumberSeparators(const char* text, char* out) {
+  std::size_t n = 0;
+  for (const char* p = text; *p; ++p)
+    if (*p != ',' && *p != ' ') out[n++] = *p;
+  out[n] = '\0';
+  return n;
+}
+
+bool ClExportWriter::SplitQuantity(const char* text) {
+  std::size_t length = FieldText(text, kHostTextSize).size();
+  std::size_t unit = 0;
+  while (unit < 4 && unit < length) {
+    char c = text[length - 1 - unit];
+    if (c >= '0' && c <= '9') break;
+    ++unit;
+  }
+  // The unit starts on a character boundary: a double-byte character that
+  // straddles it stays with the number part.
+  if (unit > 0 && TailStart(text, length, unit) != length - unit) --unit;
+  PutText(15, text + length - unit, unit);
+
+  std::size_t numberLength = length - unit;
+  PutCurrency(14, 0);
+  if (numberLength == 0) return true;
+  char number[kHostTextSize + 1];
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < numberLength; ++i)
+    if (text[i] != ',' && text[i] != ' ') number[k++] = text[i];
+  number[k] = '\0';
+  double x = ParseLeadingReal(number, k);
+  ClFixedDecimal q;
+  if (!ClFixedDecimal::FromReal(x, &q)) {
+    Log(ErrQuantityOverflow, {static_cast<const char*>(number)});
+    return false;
+  }
+  q.RoundToHundredths();
+  PutCurrency(14, q.ToCurrency());
+  if (static_cast<float>(x) >= 1000000.0f) Log(WarnQuantityOverflow, {x});
+  return true;
+}
+
+void ClExportWriter::SplitQuantityAndUnit(const char* text) {
+  unsigned char wanted = SplitQuantity(text) ? 0 : 1;
+  if (mask_[13] != wanted) {
+    dataRecord.SetMask(13, wanted);
+    mask_[13] = wanted;
+  }
+}
+
+int ClExportWriter::WriteSscHeader(const StDATAINFO& info) {
+  char line[64];
+  int year = 0, month = 0, day = 0;
+  PlLocalDate(&year, &month, &day);
+  for (int i = 0; i < static_cast<int>(std::size(kSscHeaderLines)); ++i) {
+    const char* text = kSscHeaderLines[i];
+    std::size_t n = 0;
+    if (i == 2) {
+      text = IsCorporation(info.businessForm)  ? ";顧問先\t\t：[0004 法人関与先]"
+             : IsIndividual(info.businessForm) ? ";顧問先\t\t：[0004 個人関与先]"
+                                               : "";
+    } else if (i == 10) {
+      text = IsCorporation(info.businessForm)  ? "HoujinKojinKubun=1"
+             : IsIndividual(info.businessForm) ? "HoujinKojinKubun=2"
+                                               : "";
+    } else if (i == 3) {
+      n = FormatLogMessage(line, sizeof line, ";日付\t\t：%d/%d/%d", {year, month, day});
+      text = line;
+    }
+    if (text != line) n = std::strlen(text);
+    WriteHeaderLine(OutFile_Ssc, text, n);
+  }
+  return 1;
+}
+
+int ClExportWriter::WriteSscRecord(const StSHISANKUBUNINFO& kind) {
+  if (failed()) return 1;
+  kindFile.Attach(&kindRecord);
+  kindRecord.SetMode(Delimiter_Comma, Quote_None);
+  char* b = kindRecord.buffer;
+  std::memset(b, 0, sizeof kindRecord.buffer);
+  auto text = [&](int column, const char* s, std::size_t n) {
+    const StTAFORMAT& f = G_SSC[column - 1];
+    std::size_t room = static_cast<std::size_t>(f.size - 1);
+    std::memcpy(b + f.offset, s, n < room ? n : room);
+  };
+  auto text0 = [&](int column, const char* s) { text(column, s, std::strlen(s)); };
+  auto int32 = [&](int column, std::int32_t v) { std::memcpy(b + G_SSC[column - 1].offset, &v, 4); };
+  auto cy = [&](int column, CY v) { std::memcpy(b + G_SSC[column - 1].offset, &v, 8); };
+
+  const std::int32_t k = kind.kindNo;
+  const std::int16_t m = kind.defaultMethod;
+  char code[16];
+  std::size_t codeLength = FormatTwoDigits(k, code);
+  text(1, code, codeLength);
+  std::string_view name = FieldText(kind.kindName, sizeof kind.kindName);
+  text(2, name.data(), HeadLength(name.data(), name.size(), 12));
+  text0(3, k == 9 ? "繰延資産" : "有形固定資産");
+  text0(4, k == 11 ? "非償却資産" : "償却資産");
+  if (k != 11) {
+    const char* method = "定率法";
+    if (m == 4) {
+      method = "一括決算";
+    } else if (m >= 1 && m <= 3) {
+      method = k == 9 ? "均等償却" : (m == 2 ? "定額法" : "定率法");
+    }
+    text0(5, method);
+    text0(6, "除却日まで償却");
+  }
+  int32(7, (k == 9 || k == 11) ? 0 : (kind.residualRatio == 0 ? 10 : kind.residualRatio));
+  int32(8, k == 10 ? 10 : ((k == 9 || k == 11) ? 0 : 5));
+  text0(9, DeclaredKindText(k));
+  if (k != 11) {
+    cy(10, 0);
+    cy(11, 1000000);
+    cy(12, 1000000);
+    cy(13, 1000000);
+    cy(14, 0);
+    cy(15, 1000000);
+  }
+  text0(16, "該当しない");
+  if (kindRecord.Write() != 0) Fail(OutFile_Ssc);
+  return 1;
+}

@@ -1,0 +1,159 @@
+// ClExportWriter: the files, record formatters and written-codes index of one
+// export, and every operation that turns host records into lines.
+//
+// It writes the asset data file (header block, heading line, one row per
+// asset or breakdown item), the asset kind file "syurui.SSC" and the
+// validation log. Each file is written under a temporary name beside its
+// final path; CommitFiles renames all three into place once they are complete
+// and closed, and DiscardFiles (also run by the destructor when nothing was
+// committed) removes the temporaries, so a failed export leaves earlier files
+// as they were and no partial file behind.
+//
+// A file that cannot be created, written or closed is remembered as the
+// export's failure (failedFile()); once failed, the writer writes nothing more.
+// Rows, log entries and amounts are built in fixed buffers: writing a row
+// allocates nothing (only a new code grows the code index).
+#ifndef QUILL_EXPORT_EXPORTWRITER_H_
+#define QUILL_EXPORT_EXPORTWRITER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "export/codeindex.h"
+#include "export/formatters.h"
+#include "export/logmessage.h"
+#include "export/outputpaths.h"
+#include "host/records.h"
+#include "textio/textfile.h"
+
+class ClExportWriter {
+ public:
+  // logFileName: the build's log file name, e.g. "QuillTalSysErr.txt"
+  // (borrowed; must outlive the writer).
+  explicit ClExportWriter(const char* logFileName);
+  virtual ~ClExportWriter();
+  ClExportWriter(const ClExportWriter&) = delete;
+  ClExportWriter& operator=(const ClExportWriter&) = delete;
+
+  // Opens `which` for the asset data file at dataPath (under its temporary
+  // name, emptied when present). 1 opened, 0 failed (the failure is kept).
+  int OpenFile(_OutFile which, const char* dataPath);
+  // Closes `which`; a close that cannot get the data onto the disk is kept as
+  // the failure. Always 1.
+  int CloseFile(_OutFile which);
+
+  // Header block and column heading line of the asset data file. 1.
+  int WriteDataHeader(const StDATAINFO& data);
+  // One data row for the asset, or for its breakdown item `item` when
+  // asset.method is 4. 1.
+  int WriteAssetRecord(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year,
+                       const StKOTEITSUKIINFO& months, const StIKKATSUINFO& item);
+  // 1 when a code equal to `code` was written before; 2 when a code equal to
+  // its first 6 bytes was (and came before any equal one); 0 otherwise, and
+  // then `code` is recorded.
+  int CheckDuplicateCode(const char* code);
+  // Every byte an ASCII letter or digit (an empty text is true).
+  static bool IsAlnumCode(const char* text);
+  // The text of an amount column for a currency value: whole yen truncated
+  // toward zero, "" for 0, "************" (and an ErrAmountOverflow entry)
+  // outside -9,999,999,999 to 99,999,999,999. Valid until the next call.
+  const char* FormatAmount(const CY& value);
+  // Fills the quantity and unit columns of the data row from a quantity text.
+  void SplitQuantityAndUnit(const char* text);
+  // Copies text without its "," and " " bytes into out (room for the text and
+  // a NUL); returns the length.
+  static std::size_t RemoveNumberSeparators(const char* text, char* out);
+
+  // Header block of the asset kind file. 1.
+  int WriteSscHeader(const StDATAINFO& info);
+  // One row of the asset kind file. 1.
+  int WriteSscRecord(const StSHISANKUBUNINFO& kind);
+
+  // One validation log entry: the text cut after at most 152 bytes (never
+  // inside a double-byte character), then CR LF. 1.
+  int WriteLogEntry(const char* text);
+
+  // Renames the three closed files into place and makes the renames durable.
+  // True when all went well; false keeps the failure.
+  bool CommitFiles();
+  // Closes and removes whatever temporaries exist.
+  void DiscardFiles();
+
+  // The file that failed, or -1 while none has.
+  int failedFile() const { return failedFile_; }
+  bool failed() const { return failedFile_ >= 0; }
+  // Final path of the failed file ("" while none has).
+  const std::string& failedPath() const { return failedPath_; }
+  // Entries written to the log so far.
+  long logEntries() const { return logEntries_; }
+  // Final path of `which` (known once OpenFile has been called for it).
+  const std::string& finalPath(_OutFile which) const { return files_[which].finalPath; }
+
+ private:
+  struct OutputFile {
+    std::string finalPath;
+    std::string tempPath;
+    bool opened = false;   // the temporary exists on disk
+    bool closed = false;   // closed without error
+  };
+
+  void Fail(_OutFile which);
+  ClTextFile& File(_OutFile which);
+  // One line through headerRecord into `which`: text cut after at most 152
+  // bytes at a character boundary, then CR LF.
+  void WriteHeaderLine(_OutFile which, const char* text, std::size_t n);
+  // Forms a catalogue message in full and writes it as a log entry.
+  void Log(const char* format, std::initializer_list<StLogArg> args);
+  // Fills the quantity and unit slots; false when the quantity is too large
+  // to convert (the quantity column must then stay empty).
+  bool SplitQuantity(const char* text);
+
+  // Row building (columns numbered from 1 as in the line).
+  char* Slot(int column) { return dataRecord.buffer + G_INFO[column - 1].offset; }
+  void PutText(int column, const char* text, std::size_t n);
+  void PutText(int column, const char* text);
+  void PutInt16(int column, std::int16_t v);
+  void PutInt32(int column, std::int32_t v);
+  void PutCurrency(int column, CY v);
+  void PutAmount(int column, CY v);
+  void ApplyMask(const unsigned char* wanted);
+  void WriteOrdinaryColumns(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year,
+                            unsigned char* mask);
+  void WriteItemColumns(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item,
+                        unsigned char* mask);
+  bool BuildItemCode(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item);
+  void BuildAssetCode(const StKOTEISHISANINFO& asset);
+  void PutName(const char* name, const char* warning);
+  void PutYearTotal(const StKOTEINENINFO& year);
+
+ public:
+  // The formatters and their buffers (public for the row tests).
+  ClDataRecord dataRecord;
+  ClHeadingRecord headingRecord;
+  ClHeaderRecord headerRecord;
+  ClKindRecord kindRecord;
+
+ private:
+  ClTextFile dataFile;
+  ClTextFile kindFile;
+  ClTextFile logFile;
+  ClCodeIndex writtenCodes;
+
+  const char* logFileName_;
+  OutputFile files_[3];
+  int failedFile_ = -1;
+  std::string failedPath_;
+  long logEntries_ = 0;
+  bool committed_ = false;
+
+  // The mask of G_INFO as last set on dataRecord.
+  unsigned char mask_[kInfoColumnCount] = {};
+  char amount_[16] = {};
+  // A log message formed in full before it is cut: room for three host texts
+  // of 255 bytes and the longest template.
+  char message_[2048] = {};
+};
+
+#endif  // QUILL_EXPORT_EXPORTWRITER_H_

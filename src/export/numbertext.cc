@@ -1,0 +1,96 @@
+#include "export/numbertext.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+double ParseLeadingReal(const char* s, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && IsSpace(s[i])) ++i;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  const std::size_t start = i;
+  std::size_t digits = 0;
+  while (i < n && IsDigit(s[i])) ++i, ++digits;
+  if (i < n && s[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  bool negativeExponent = false;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t j = i + 1;
+    bool minus = false;
+    if (j < n && (s[j] == '+' || s[j] == '-')) minus = s[j++] == '-';
+    if (j < n && IsDigit(s[j])) {
+      while (j < n && IsDigit(s[j])) ++j;
+      i = j;
+      negativeExponent = minus;
+    }
+  }
+  double x = 0;
+  auto r = std::from_chars(s + start, s + i, x, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond the range of a double: a text of host length overflows only
+    // through a positive exponent and underflows only through a negative one.
+    x = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+  } else if (r.ec != std::errc()) {
+    x = 0;
+  }
+  return negative ? -x : x;
+}
+
+std::int64_t ParseLeadingInt(const char* s, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && IsSpace(s[i])) ++i;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::int64_t v = 0;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  for (; i < n && IsDigit(s[i]); ++i) {
+    int d = s[i] - '0';
+    v = v > (kMax - d) / 10 ? kMax : v * 10 + d;
+  }
+  return negative ? -v : v;
+}
+
+std::size_t FormatTwoDigits(std::int32_t v, char* out) {
+  char text[16];
+  char* end = std::to_chars(text, text + sizeof text, v).ptr;
+  std::size_t n = static_cast<std::size_t>(end - text);
+  if (n == 1) {
+    out[0] = '0';
+    out[1] = text[0];
+  } else {
+    out[0] = text[0];
+    out[1] = text[1];
+  }
+  out[2] = '\0';
+  return 2;
+}
+
+std::size_t FormatInt128(__int128 v, char* out) {
+  char digits[48];
+  std::size_t n = 0;
+  unsigned __int128 m = v < 0 ? static_cast<unsigned __int128>(0) - static_cast<unsigned __int128>(v)
+                              : static_cast<unsigned __int128>(v);
+  do {
+    digits[n++] = static_cast<char>('0' + static_cast<int>(m % 10));
+    m /= 10;
+  } while (m != 0);
+  std::size_t k = 0;
+  if (v < 0) out[k++] = '-';
+  while (n > 0) out[k++] = digits[--n];
+  out[k] = '\0';
+  return k;
+}

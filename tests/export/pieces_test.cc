@@ -1,0 +1,179 @@
+// The small pieces under the writer: CP932 cuts, number reading, message
+// filling, output paths and the written-codes index.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/codeindex.h"
+#include "export/logmessage.h"
+#include "export/mbtext.h"
+#include "export/numbertext.h"
+#include "export/outputpaths.h"
+
+namespace {
+
+// "表" is 0x95 0x5C in CP932: its second byte is a backslash.
+const std::string kHyo = "表";
+const std::string kA = "あ";
+
+TEST(MbTextTest, HeadAndTailNeverSplitACharacter) {
+  struct Case {
+    std::string text;
+    std::size_t k, head, tailStart;
+  } cases[] = {
+      {"abc", 5, 3, 0},
+      {"abcdefg", 6, 6, 1},
+      {kA + "abcde", 6, 6, 2},           // tail: the 5 letters only
+      {"abcde" + kA, 6, 5, 1},           // tail: 4 letters and the character
+      {"a" + kA + kA, 4, 3, 1},          // head stops before the second character
+      {kA + kA, 3, 2, 2},
+      {"", 2, 0, 0},
+      {std::string("\x81", 1) + "01", 2, 2, 1},  // a lead byte without its trail is one byte
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HeadLength(c.text.data(), c.text.size(), c.k), c.head) << c.text << " " << c.k;
+    EXPECT_EQ(TailStart(c.text.data(), c.text.size(), c.k), c.tailStart) << c.text << " " << c.k;
+  }
+  char out[16];
+  EXPECT_EQ(PadWithZeros("AB12", 4, 6, out), 6u);
+  EXPECT_STREQ(out, "00AB12");
+  EXPECT_EQ(PadWithZeros("1234567", 7, 6, out), 7u);
+  EXPECT_STREQ(out, "1234567");
+  EXPECT_EQ(PadWithZeros("", 0, 2, out), 2u);
+  EXPECT_STREQ(out, "00");
+}
+
+TEST(NumberTextTest, ParseLeadingRealReadsLikeAtof) {
+  struct Case {
+    const char* text;
+    double want;
+  } cases[] = {
+      {"10", 10},       {"  -3", -3},     {"+2.5", 2.5},     {"12.345", 12.345},
+      {".5", 0.5},      {"5.", 5},        {"1e3", 1000},     {"1e", 1},
+      {"1e+", 1},       {"2E-2x", 0.02},  {"m2", 0},         {"", 0},
+      {"-", 0},         {".", 0},         {"inf", 0},        {"nan", 0},
+      {"0x10", 0},      {"12abc", 12},    {"1.2.3", 1.2},    {"\t7", 7},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(ParseLeadingReal(c.text, std::strlen(c.text)), c.want) << c.text;
+  EXPECT_TRUE(std::isinf(ParseLeadingReal("1e999", 5)));
+  EXPECT_EQ(ParseLeadingReal("1e-999", 6), 0.0);
+}
+
+TEST(NumberTextTest, IntegersAndTwoDigitCodes) {
+  struct Case {
+    const char* text;
+    std::int64_t want;
+  } ints[] = {{"01", 1}, {"00", 0}, {" 7", 7}, {"-1", -1}, {"A1", 0}, {"1A", 1}, {"", 0},
+              {"99999999999999999999", INT64_MAX}};
+  for (const Case& c : ints) EXPECT_EQ(ParseLeadingInt(c.text, std::strlen(c.text)), c.want) << c.text;
+
+  struct Code {
+    std::int32_t v;
+    const char* want;
+  } codes[] = {{7, "07"}, {0, "00"}, {12, "12"}, {123, "12"}, {-1, "-1"}, {-100, "-1"}};
+  char out[16];
+  for (const Code& c : codes) {
+    FormatTwoDigits(c.v, out);
+    EXPECT_STREQ(out, c.want) << c.v;
+  }
+  FormatInt128(static_cast<__int128>(INT64_MIN) * 3, out);
+  EXPECT_STREQ(out, "-27670116110564327424");
+}
+
+TEST(LogMessageTest, FillsTheCatalogueConversions) {
+  char out[128];
+  EXPECT_EQ(FormatLogMessage(out, sizeof out, "[%s]", {"abc"}), 5u);
+  EXPECT_STREQ(out, "[abc]");
+  FormatLogMessage(out, sizeof out, "[%08s]", {"0123"});
+  EXPECT_STREQ(out, "[00000123]");
+  FormatLogMessage(out, sizeof out, "[%08s]", {"123456789"});
+  EXPECT_STREQ(out, "[123456789]");
+  FormatLogMessage(out, sizeof out, "[%d|%d]", {-100, std::int64_t{1} << 40});
+  EXPECT_STREQ(out, "[-100|1099511627776]");
+  FormatLogMessage(out, sizeof out, "[%.2f|%.2f|%.2f]", {1500000.0, 999999.999, 0.005});
+  EXPECT_STREQ(out, "[1500000.00|1000000.00|0.01]");
+  FormatLogMessage(out, sizeof out, "[%s%s]", {std::string_view("abcdef", 2), "z"});
+  EXPECT_STREQ(out, "[abz]");
+  FormatLogMessage(out, sizeof out, "100%%", {});
+  EXPECT_STREQ(out, "100%");
+  // A result longer than the room is cut, never overrun.
+  char small[6];
+  EXPECT_EQ(FormatLogMessage(small, sizeof small, "%s", {"abcdefgh"}), 5u);
+  EXPECT_STREQ(small, "abcde");
+}
+
+TEST(OutputPathsTest, FolderOfTheDataFile) {
+  struct Case {
+    std::string data, kind, log;
+  } cases[] = {
+      {"C:\\out\\a.csv", "C:\\out\\syurui.SSC", "C:\\out\\QuillTalSysErr.txt"},
+      {"C:\\a.csv", "C:\\syurui.SSC", "C:\\QuillTalSysErr.txt"},
+      {"C:out.csv", "C:syurui.SSC", "C:QuillTalSysErr.txt"},
+      {"out.csv", "syurui.SSC", "QuillTalSysErr.txt"},
+      {"\\\\srv\\share\\x.csv", "\\\\srv\\share\\syurui.SSC", "\\\\srv\\share\\QuillTalSysErr.txt"},
+      // The second byte of 表 is not a separator.
+      {"C:\\" + kHyo + "\\" + kHyo + ".csv", "C:\\" + kHyo + "\\syurui.SSC",
+       "C:\\" + kHyo + "\\QuillTalSysErr.txt"},
+      {"C:\\" + kHyo + ".csv", "C:\\syurui.SSC", "C:\\QuillTalSysErr.txt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OutputPath(OutFile_Data, c.data.c_str(), "QuillTalSysErr.txt"), c.data);
+    EXPECT_EQ(OutputPath(OutFile_Ssc, c.data.c_str(), "QuillTalSysErr.txt"), c.kind) << c.data;
+    EXPECT_EQ(OutputPath(OutFile_Log, c.data.c_str(), "QuillTalSysErr.txt"), c.log) << c.data;
+  }
+}
+
+// The answers of the written-codes list as a plain walk in insertion order.
+class OrderedCodes {
+ public:
+  int Check(const std::string& code) {
+    for (const std::string& e : list_) {
+      if (e == code) return 1;
+      if (code.size() > 6 && e == code.substr(0, 6)) return 2;
+    }
+    list_.push_back(code);
+    return 0;
+  }
+
+ private:
+  std::vector<std::string> list_;
+};
+
+TEST(CodeIndexTest, AnswersAsTheOrderedList) {
+  struct Step {
+    const char* code;
+    int want;
+  } steps[] = {
+      {"000123", 0},   {"000123", 1},   {"00012301", 2},  // prefix written before
+      {"00099901", 0}, {"000999", 0},                      // an asset after its items: no error
+      {"00099901", 1}, {"00099902", 2},                    // the prefix entry decides
+      {"000555", 0},   {"00055501", 2},
+      {"ABC", 0},      {"abc", 0},                         // case-sensitive
+      {"", 0},         {"", 1},
+  };
+  ClCodeIndex index;
+  for (const Step& s : steps) EXPECT_EQ(index.Check(s.code, std::strlen(s.code)), s.want) << s.code;
+  EXPECT_STREQ(index.at(0), "000123");
+}
+
+TEST(CodeIndexTest, MatchesTheOrderedListOnRandomCodes) {
+  // Small alphabets make equal codes and equal prefixes frequent, with the
+  // prefix entry sometimes before and sometimes after the equal one.
+  std::mt19937 rng(20240401);
+  ClCodeIndex index;
+  OrderedCodes reference;
+  for (int i = 0; i < 5000; ++i) {
+    std::string code;
+    std::size_t n = rng() % 3 == 0 ? 6 : 8;
+    for (std::size_t k = 0; k < n; ++k) code += static_cast<char>('0' + rng() % 3);
+    ASSERT_EQ(index.Check(code.data(), code.size()), reference.Check(code)) << i << " " << code;
+  }
+}
+
+}  // namespace

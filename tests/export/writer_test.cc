@@ -1,0 +1,748 @@
+// The writer's files line by line: header block, heading line, data rows and
+// their column rules, log entries, and the asset kind file.
+#include "export/exportwriter.h"
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/logcatalog.h"
+#include "export/logmessage.h"
+#include "export_world.h"
+
+namespace {
+
+const char kPath[] = "C:\\out\\assets.csv";
+const char kKindPath[] = "C:\\out\\syurui.SSC";
+const char kLogPath[] = "C:\\out\\QuillTalSysErr.txt";
+
+StDATAINFO Company(std::uint8_t businessForm = 0) {
+  StDATAINFO d;
+  std::memset(&d, 0, sizeof d);
+  std::strcpy(d.companyName, "株式会社サンプル");
+  d.periodStart = 20210401;
+  d.periodEnd = 20220331;
+  d.businessForm = businessForm;
+  return d;
+}
+
+// The ordinary asset of the worked example.
+StKOTEISHISANINFO ExampleAsset() {
+  StKOTEISHISANINFO a;
+  std::memset(&a, 0, sizeof a);
+  std::strcpy(a.assetCode, "123");
+  a.kindNo = 5;
+  std::strcpy(a.assetName, "パソコン");
+  std::strcpy(a.quantityText, "1台");
+  a.method = 6;
+  a.usefulLife = 4;
+  a.depreciationRate = 250;
+  a.acquisitionDate = 20200401;
+  a.acquisitionCost = 300000LL * 10000;
+  a.depreciationBase = 300000LL * 10000;
+  a.openingBookValue = 225000LL * 10000;
+  a.closingBookValue = 150000LL * 10000;
+  a.accumulatedDepreciation = 150000LL * 10000;
+  a.businessUseRatio = 10000;
+  a.sgaRatio = 100;
+  a.sgaAmount = 75000LL * 10000;
+  return a;
+}
+
+StKOTEINENINFO ExampleYear() {
+  StKOTEINENINFO y;
+  std::memset(&y, 0, sizeof y);
+  y.computedDepreciation = 75000LL * 10000;
+  return y;
+}
+
+StKOTEISHISANINFO LumpSum(const char* code) {
+  StKOTEISHISANINFO a;
+  std::memset(&a, 0, sizeof a);
+  std::strcpy(a.assetCode, code);
+  a.method = 4;
+  a.businessUseRatio = 10000;
+  a.sgaRatio = 100;
+  return a;
+}
+
+StIKKATSUINFO Item(const char* no, const char* name = "机", std::int32_t quantity = 200) {
+  StIKKATSUINFO i;
+  std::memset(&i, 0, sizeof i);
+  std::strcpy(i.itemNo, no);
+  std::strcpy(i.itemName, name);
+  i.itemAcquisitionDate = 20210510;
+  i.itemAcquisitionCost = 150000LL * 10000;
+  i.itemQuantity = quantity;
+  return i;
+}
+
+StSHISANKUBUNINFO Kind(std::int32_t no, const char* name, std::int16_t method, std::int32_t residual = 0) {
+  StSHISANKUBUNINFO k;
+  std::memset(&k, 0, sizeof k);
+  k.kindNo = no;
+  std::strcpy(k.kindName, name);
+  k.defaultMethod = method;
+  k.residualRatio = residual;
+  return k;
+}
+
+class WriterTest : public ExportWorld {
+ protected:
+  void SetUp() override {
+    ExportWorld::SetUp();
+    MakeFolder("C:\\out");
+    Begin(Company());
+  }
+
+  void Begin(const StDATAINFO& info) {
+    info_ = info;
+    w_ = std::make_unique<ClExportWriter>("QuillTalSysErr.txt");
+    ASSERT_EQ(w_->OpenFile(OutFile_Log, kPath), 1);
+    ASSERT_EQ(w_->OpenFile(OutFile_Data, kPath), 1);
+    w_->WriteDataHeader(info_);
+  }
+
+  void Asset(const StKOTEISHISANINFO& a, const StKOTEINENINFO& y) {
+    StKOTEITSUKIINFO months;
+    StIKKATSUINFO item;
+    std::memset(&months, 0, sizeof months);
+    std::memset(&item, 0, sizeof item);
+    w_->WriteAssetRecord(a, y, months, item);
+  }
+  void Asset(const StKOTEISHISANINFO& a) {
+    StKOTEINENINFO y;
+    std::memset(&y, 0, sizeof y);
+    Asset(a, y);
+  }
+  void ItemRow(const StKOTEISHISANINFO& a, const StIKKATSUINFO& item) {
+    StKOTEINENINFO y;
+    StKOTEITSUKIINFO months;
+    std::memset(&y, 0, sizeof y);
+    std::memset(&months, 0, sizeof months);
+    w_->WriteAssetRecord(a, y, months, item);
+  }
+
+  // Closes the data file and the log, writes the kind file and puts all
+  // three in place.
+  void Finish(const std::vector<StSHISANKUBUNINFO>& kinds = {}) {
+    w_->CloseFile(OutFile_Data);
+    w_->CloseFile(OutFile_Log);
+    ASSERT_EQ(w_->OpenFile(OutFile_Ssc, kPath), 1);
+    w_->WriteSscHeader(info_);
+    for (const StSHISANKUBUNINFO& k : kinds) w_->WriteSscRecord(k);
+    w_->CloseFile(OutFile_Ssc);
+    ASSERT_TRUE(w_->CommitFiles()) << w_->failedPath();
+    data_ = ReadWinFile(kPath);
+    log_ = ReadWinFile(kLogPath);
+    kinds_ = ReadWinFile(kKindPath);
+  }
+
+  // Data rows (lines after the heading line), each split into fields.
+  std::vector<std::vector<std::string>> Rows() {
+    std::vector<std::string> lines = SplitLines(data_);
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 7; i < lines.size(); ++i) rows.push_back(SplitFields(lines[i]));
+    return rows;
+  }
+
+  // The log entry a catalogue message gives.
+  static std::string Entry(const char* format, std::initializer_list<StLogArg> args) {
+    char text[2048];
+    FormatLogMessage(text, sizeof text, format, args);
+    return std::string(text) + "\r\n";
+  }
+
+  StDATAINFO info_;
+  std::unique_ptr<ClExportWriter> w_;
+  std::string data_, log_, kinds_;
+};
+
+TEST_F(WriterTest, HeaderBlockAndHeadingLine) {
+  Finish();
+  std::vector<std::string> lines = SplitLines(data_);
+  ASSERT_EQ(lines.size(), 7u);
+  const char* header[] = {
+      "バージョン=21. 0. 0. 1(FILEVERSION=1.8)", "顧問先コード=", "顧問先名称=株式会社サンプル",
+      "法人個人区分=法人", "事業年度開始日=20210401", "事業年度終了日=20220331",
+  };
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[i], header[i]) << Utf8(lines[i]);
+  const std::string heading = lines[6];
+  const std::string start =
+      ";資産コード,分割コード,資産種類コード,資産種類名,償却方法,資本的支出区分,本支店コード,部門コード,";
+  const std::string end = ",計算用の帳簿価額,計算用の耐用年数,メモ欄上段,メモ欄下段,";
+  EXPECT_EQ(heading.substr(0, start.size()), start) << Utf8(heading);
+  EXPECT_EQ(heading.substr(heading.size() - end.size()), end) << Utf8(heading);
+  std::vector<std::string> fields = SplitFields(heading);
+  ASSERT_EQ(fields.size(), 152u);  // the last heading carries its own comma
+  EXPECT_EQ(fields[13], "数量");
+  EXPECT_EQ(fields[14], "単位");
+  EXPECT_EQ(fields[17], "耐用年数短縮(保証額未満)[圧縮記帳(引当金・積立金)の場合の償却額計算用]");
+  EXPECT_EQ(data_.find(' ', data_.find(heading) + heading.size()), std::string::npos);
+  EXPECT_EQ(data_.substr(data_.size() - 2), "\r\n");
+  EXPECT_EQ(log_, "");
+}
+
+TEST_F(WriterTest, HeaderLinesByBusinessFormAndLongCompanyName) {
+  struct Case {
+    std::uint8_t form;
+    const char* line4;
+  } cases[] = {{1, "法人個人区分=法人"}, {3, "法人個人区分=個人"}, {4, "法人個人区分=個人"}, {2, ""}, {5, ""}};
+  for (const Case& c : cases) {
+    StDATAINFO info = Company(c.form);
+    std::strcpy(info.companyName, "");
+    Begin(info);
+    Finish();
+    std::vector<std::string> lines = SplitLines(data_);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[2], "顧問先名称=");
+    EXPECT_EQ(lines[3], c.line4) << int{c.form};
+  }
+  // 100 double-byte characters: line 3 ends on the last whole character
+  // within 152 bytes ("顧問先名称=" is 11 bytes, so 151).
+  StDATAINFO info = Company();
+  std::string name;
+  for (int i = 0; i < 100; ++i) name += "あ";
+  std::strcpy(info.companyName, name.c_str());
+  Begin(info);
+  Finish();
+  std::vector<std::string> lines = SplitLines(data_);
+  EXPECT_EQ(lines[2], "顧問先名称=" + name.substr(0, 140));
+}
+
+TEST_F(WriterTest, WorkedExampleRows) {
+  Asset(ExampleAsset(), ExampleYear());
+  ItemRow(LumpSum("77"), Item("3"));
+  Finish();
+  const std::string ordinary =
+      "000123,,05,,定額法,,,,,パソコン,,,20200401,1.00,台,4,,,,0.250,,,300000,,,,,,,,,,,,,,,,,,,225000,,,,,,,,,"
+      "300000,*,75000,,,,,,,,,,,,,,,,100,100.00,100.00,,,,,,,,,,150000,,150000,100.00,100.00,75000,0.00,100.00,,"
+      ",,,工具器具及び備品,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n";
+  const std::string item =
+      "00007703,,,,一括決算,,,,,机,,,20210510,2.00,,,,,,,,,150000,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,"
+      "100.00,100.00,,,,,,,,,,,,,100.00,100.00,,0.00,100.00,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,"
+      ",,,,,,,,,\r\n";
+  ASSERT_GT(data_.size(), ordinary.size() + item.size());
+  EXPECT_EQ(data_.substr(data_.size() - ordinary.size() - item.size()), ordinary + item)
+      << Utf8(data_);
+  for (const auto& row : Rows()) EXPECT_EQ(row.size(), 151u);
+  EXPECT_EQ(log_, "");
+}
+
+// One ordinary asset's row, after changes to the worked example.
+struct ColumnCase {
+  const char* what;
+  std::function<void(StKOTEISHISANINFO&, StKOTEINENINFO&)> change;
+  std::map<int, std::string> columns;  // column number (from 1) -> text
+};
+
+TEST_F(WriterTest, OrdinaryColumnRules) {
+  const CY yen = 10000;
+  const ColumnCase cases[] = {
+      {"small-sum asset",
+       [&](auto& a, auto& y) {
+         a.method = 7;
+         a.compressionAmount = 5 * yen;
+         a.disposalKind = 4;
+         a.disposalDate = 20210901;
+         a.disposalPrice = 9 * yen;
+         y.enteredDepreciation = 1;
+       },
+       {{5, "少額資産"}, {6, ""}, {20, ""}, {25, ""}, {42, ""}, {51, ""}, {52, ""}, {53, ""}, {66, ""},
+        {67, ""}, {69, ""}, {72, "20210901"}, {73, ""}, {74, ""}, {75, ""}, {83, ""}, {116, "売却"}}},
+      {"kind 11", [](auto& a, auto&) { a.kindNo = 11; }, {{3, "11"}, {5, "非償却資産"}, {93, "申告なし"}}},
+      {"kind 0 and 12", [](auto& a, auto&) { a.kindNo = 12; }, {{3, "12"}, {93, ""}}},
+      {"kind 2", [](auto& a, auto&) { a.kindNo = 2; }, {{3, "02"}, {93, "構築物"}}},
+      {"method 3",
+       [](auto& a, auto&) { a.method = 3; },
+       {{5, "均等法"}, {20, ""}, {22, "48"}, {31, ""}}},
+      {"method 2 before 2007",
+       [&](auto& a, auto&) {
+         a.method = 2;
+         a.acquisitionDate = 20070331;
+         a.residualRate = 10;
+         a.residualValue = 30000 * yen;
+       },
+       {{5, "旧定額法"}, {29, "10"}, {31, "30000"}, {66, ""}, {67, ""}}},
+      {"method 1 from 2007: condition E", [](auto& a, auto&) { a.method = 1; }, {{66, "*"}, {67, "75000"}}},
+      {"method 6 before 2007: condition E",
+       [](auto& a, auto&) { a.acquisitionDate = 20070331; },
+       {{66, "*"}, {67, "75000"}}},
+      {"method 5, 250% rule",
+       [](auto& a, auto&) {
+         a.method = 5;
+         a.rateRuleDate = 20120401;
+       },
+       {{5, "定率法"}, {21, "250%定率法"}, {47, "*"}, {48, ""}, {66, ""}, {67, ""}}},
+      {"method 5 after March 2013: condition E",
+       [&](auto& a, auto&) {
+         a.method = 5;
+         a.rateRuleDate = 20130401;
+         a.revisedCost = 1234 * yen;
+       },
+       {{21, ""}, {47, "*"}, {48, "1234"}, {66, "*"}, {67, "75000"}}},
+      {"method 8 until March 2013: condition E",
+       [](auto& a, auto&) {
+         a.method = 8;
+         a.rateRuleDate = 20130331;
+       },
+       {{5, "定率法"}, {66, "*"}, {67, "75000"}}},
+      {"entered depreciation: condition E, total of three",
+       [&](auto&, auto& y) {
+         y.enteredDepreciation = 1;
+         y.specialDepreciation = 1000 * yen;
+         y.additionalDepreciation = 200 * yen + 5000;
+       },
+       {{56, "*"}, {57, "200"}, {58, "特別"}, {62, "*"}, {63, "1000"}, {64, "償却"}, {66, "*"}, {67, "76200"}}},
+      {"zero and fractional totals under E",
+       [&](auto&, auto& y) {
+         y.enteredDepreciation = 1;
+         y.computedDepreciation = -5000;
+       },
+       {{52, "*"}, {53, "0"}, {66, "*"}, {67, "0"}}},
+      {"unknown method", [](auto& a, auto&) { a.method = 9; }, {{5, ""}}},
+      {"depreciation rates",
+       [](auto& a, auto&) { a.depreciationRate = 167; },
+       {{20, "0.167"}}},
+      {"rate 58", [](auto& a, auto&) { a.depreciationRate = 58; }, {{20, "0.058"}}},
+      {"zero rate and life", [](auto& a, auto&) {
+         a.depreciationRate = 0;
+         a.usefulLife = 0;
+       }, {{16, ""}, {20, ""}}},
+      {"ratios",
+       [](auto& a, auto&) {
+         a.businessUseRatio = 3333;
+         a.sgaRatio = 0;
+       },
+       {{70, "33.33"}, {71, "100.00"}, {84, "0.00"}, {85, "100.00"}, {87, "100.00"}, {88, "100.00"}}},
+      {"ratios 60 and over 100",
+       [](auto& a, auto&) {
+         a.businessUseRatio = 8050;
+         a.sgaRatio = 120;
+       },
+       {{70, "80.50"}, {84, "120.00"}, {87, "-20.00"}}},
+      {"kind 10 with a rate limit",
+       [&](auto& a, auto&) {
+         a.kindNo = 10;
+         a.method = 2;
+         a.acquisitionDate = 20060401;
+         a.limitValue = 95 * yen;
+         a.residualValue = 7000 * yen;
+       },
+       {{34, "95"}, {35, "*"}, {36, "7000"}, {31, "7000"}}},
+      {"limit amount",
+       [&](auto& a, auto&) {
+         a.method = 1;
+         a.acquisitionDate = 20060401;
+         a.limitIsAmount = 1;
+         a.limitValue = 285000 * yen;
+       },
+       {{34, ""}, {35, "*"}, {36, "285000"}}},
+      {"limit under a new method", [&](auto& a, auto&) {
+         a.limitIsAmount = 1;
+         a.limitValue = 285000 * yen;
+       }, {{34, ""}, {35, ""}, {36, ""}}},
+      {"months entered", [](auto& a, auto&) {
+         a.monthsInput = 1;
+         a.monthsPeriod = 6;
+         a.monthsFactor = 5;
+       }, {{39, "*"}, {40, "10"}}},
+      {"months entered without a period", [](auto& a, auto&) {
+         a.monthsInput = 1;
+         a.monthsFactor = 5;
+       }, {{39, "*"}, {40, ""}}},
+      {"removed", [&](auto& a, auto&) {
+         a.disposalKind = 5;
+         a.disposalDate = 20211231;
+         a.disposalPrice = 10 * yen;
+       }, {{72, "20211231"}, {73, "除却日まで償却"}, {74, "除却"}, {75, ""}, {116, ""}}},
+      {"sold", [&](auto& a, auto&) {
+         a.disposalKind = 4;
+         a.disposalDate = 20211231;
+         a.disposalPrice = 10 * yen;
+       }, {{72, "20211231"}, {74, "売却"}, {75, "10"}, {116, "売却"}}},
+      {"not disposed", [&](auto& a, auto&) {
+         a.disposalKind = 3;
+         a.disposalDate = 20211231;
+       }, {{72, ""}, {73, ""}, {74, ""}, {116, ""}}},
+      {"capital expenditure and zero cost", [](auto& a, auto&) {
+         std::strcpy(a.capitalExpenditureOf, "000001");
+         a.acquisitionCost = 0;
+       }, {{6, "台帳＋申告書"}, {23, ""}}},
+      {"small amounts", [](auto& a, auto&) {
+         a.acquisitionCost = 1;
+         a.closingBookValue = -15000;
+       }, {{23, "0"}, {81, "-1"}}},
+  };
+  for (const ColumnCase& c : cases) {
+    Begin(Company());
+    StKOTEISHISANINFO a = ExampleAsset();
+    StKOTEINENINFO y = ExampleYear();
+    c.change(a, y);
+    Asset(a, y);
+    Finish();
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u) << c.what;
+    ASSERT_EQ(rows[0].size(), 151u) << c.what;
+    for (const auto& [column, text] : c.columns)
+      EXPECT_EQ(rows[0][column - 1], text) << c.what << ", column " << column << ": " << Utf8(rows[0][column - 1]);
+    EXPECT_EQ(log_, "") << c.what << ": " << Utf8(log_);
+  }
+}
+
+TEST_F(WriterTest, AmountsBeyondTheColumnAreMarkedAndLogged) {
+  struct Case {
+    CY value;
+    const char* text;
+    const char* logged;  // nullptr: no entry
+  } cases[] = {
+      {0, "", nullptr},
+      {1, "0", nullptr},
+      {10000, "1", nullptr},
+      {-10000, "-1", nullptr},
+      {-5000, "0", nullptr},
+      {12345678, "1234", nullptr},
+      {999999999990000LL, "99999999999", nullptr},
+      {999999999990001LL, "************", "99999999999"},
+      {1234567890125000LL, "************", "123456789012"},
+      {-99999999990000LL, "-9999999999", nullptr},
+      {-99999999990001LL, "************", "-9999999999"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(w_->FormatAmount(c.value), c.text) << c.value;
+  }
+  Finish();
+  std::string want;
+  for (const Case& c : cases)
+    if (c.logged) want += Entry(ErrAmountOverflow, {c.logged});
+  EXPECT_EQ(log_, want) << Utf8(log_);
+}
+
+TEST_F(WriterTest, YearTotalNeverWraps) {
+  const CY yen = 10000;
+  struct Case {
+    CY computed, special, additional;
+    const char* text;
+    const char* logged;
+  } cases[] = {
+      {99999999999LL * yen, 0, 9999, "99999999999", nullptr},
+      {99999999999LL * yen, 1 * yen, 0, "***********", "100000000000"},
+      {-9999999999LL * yen, 0, 0, "-9999999999", nullptr},
+      {-9999999999LL * yen, -1 * yen, 0, "***********", "-10000000000"},
+      // Beyond any fixed-point range: the exact sum is still shown in the log.
+      {INT64_MAX, INT64_MAX, INT64_MAX, "***********", "2767011611056432"},
+      {3000000000LL * yen, 0, 0, "3000000000", nullptr},  // beyond 32 bits, written whole
+  };
+  std::string want;
+  for (const Case& c : cases) {
+    StKOTEISHISANINFO a = ExampleAsset();
+    StKOTEINENINFO y;
+    std::memset(&y, 0, sizeof y);
+    y.computedDepreciation = c.computed;
+    y.specialDepreciation = c.special;
+    y.additionalDepreciation = c.additional;
+    y.enteredDepreciation = 1;
+    a.method = 1;
+    Begin(Company());
+    Asset(a, y);
+    Finish();
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][66], c.text) << c.computed;
+    if (c.logged) EXPECT_NE(log_.find(Entry(ErrAmountOverflow, {c.logged})), std::string::npos) << Utf8(log_);
+    else EXPECT_EQ(log_.find("金額"), std::string::npos) << Utf8(log_);
+  }
+}
+
+TEST_F(WriterTest, AssetCodes) {
+  const std::string a = "あ";
+  struct Case {
+    std::string code;
+    std::string column;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"123", "000123", {}},
+      {"1234567", "234567", {Entry(WarnAssetCodeTooLong, {"1234567"})}},
+      {"A-01", "00A-01", {Entry(ErrAssetCodeNotAlnum, {"00A-01"})}},
+      {"", "000000", {}},
+      {"AB12", "00AB12", {}},
+      {a + "ABCDE", "0ABCDE", {Entry(WarnAssetCodeTooLong, {(a + "ABCDE").c_str()})}},
+      {"ABCDE" + a, "BCDE" + a,
+       {Entry(WarnAssetCodeTooLong, {("ABCDE" + a).c_str()}), Entry(ErrAssetCodeNotAlnum, {("BCDE" + a).c_str()})}},
+  };
+  for (const Case& c : cases) {
+    Begin(Company());
+    StKOTEISHISANINFO asset = ExampleAsset();
+    std::strcpy(asset.assetCode, c.code.c_str());
+    Asset(asset);
+    Finish();
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], c.column) << Utf8(c.code);
+    std::string want;
+    for (const std::string& e : c.log) want += e;
+    EXPECT_EQ(log_, want) << Utf8(c.code) << ": " << Utf8(log_);
+  }
+}
+
+TEST_F(WriterTest, DuplicateAndCollidingCodes) {
+  const char* codes[] = {"000123", "123", "A-1", "A-1"};
+  for (const char* code : codes) {
+    StKOTEISHISANINFO asset = ExampleAsset();
+    std::strcpy(asset.assetCode, code);
+    Asset(asset);
+  }
+  // Items 1, 01 and 101 all number 01.
+  for (const char* no : {"1", "01", "101"}) ItemRow(LumpSum("77"), Item(no));
+  ItemRow(LumpSum("123"), Item("5"));    // collides with the asset 000123 written before
+  ItemRow(LumpSum("999"), Item("5"));    // an asset 000999 written after it is not reported
+  Asset([] {
+    StKOTEISHISANINFO a = ExampleAsset();
+    std::strcpy(a.assetCode, "999");
+    return a;
+  }());
+  ItemRow(LumpSum("A-1"), Item("2"));
+  Finish();
+  auto rows = Rows();
+  ASSERT_EQ(rows.size(), 11u);  // every row is written
+  const char* column1[] = {"000123", "000123", "000A-1", "000A-1", "00007701", "00007701",
+                           "00007701", "00012305", "00099905", "000999", "000A-102"};
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], column1[i]) << i;
+  const std::string want = Entry(ErrAssetCodeDuplicate, {"123"}) +
+                           Entry(ErrAssetCodeNotAlnum, {"000A-1"}) +
+                           Entry(ErrAssetCodeNotAlnum, {"000A-1"}) +
+                           Entry(ErrItemCodeDuplicate, {"77", "01", "00007701"}) +
+                           Entry(ErrItemCodeDuplicate, {"77", "101", "00007701"}) +
+                           Entry(ErrItemCodeCollidesAsset, {"00012305", "123"}) +
+                           Entry(ErrItemCodeNotAlnum, {"000A-102"});
+  EXPECT_EQ(log_, want) << Utf8(log_);
+}
+
+TEST_F(WriterTest, BreakdownItemNumbers) {
+  struct Case {
+    const char* code;
+    const char* no;
+    const char* column;  // nullptr: the item is left out
+    std::vector<std::string> log;
+  } cases[] = {
+      {"77", "3", "00007703", {}},
+      {"77", "100", nullptr, {Entry(WarnTooManyItems, {})}},
+      {"77", "00", nullptr, {Entry(WarnTooManyItems, {})}},
+      {"77", "A1", nullptr, {Entry(WarnTooManyItems, {})}},
+      {"77", "", nullptr, {Entry(WarnTooManyItems, {})}},
+      {"1234567", "12", "23456712", {Entry(WarnItemCodeTooLong, {"1234567", "12"})}},
+      {"1234567", "1", "23456701", {}},
+      {"77", " 1", "000077 1", {Entry(ErrItemCodeNotAlnum, {"000077 1"})}},
+      {"7-", "1", "00007-01", {Entry(ErrItemCodeNotAlnum, {"00007-01"})}},
+  };
+  for (const Case& c : cases) {
+    Begin(Company());
+    ItemRow(LumpSum(c.code), Item(c.no));
+    Finish();
+    auto rows = Rows();
+    if (c.column == nullptr) {
+      EXPECT_TRUE(rows.empty()) << c.no;
+    } else {
+      ASSERT_EQ(rows.size(), 1u) << c.no;
+      EXPECT_EQ(rows[0][0], c.column);
+    }
+    std::string want;
+    for (const std::string& e : c.log) want += e;
+    EXPECT_EQ(log_, want) << c.code << "/" << c.no << ": " << Utf8(log_);
+  }
+}
+
+TEST_F(WriterTest, NamesAndMemosAreCutAtCharacterBoundaries) {
+  const std::string a = "あ";
+  std::string name32 = "0123456789012345678901234567890A";   // 32 bytes
+  std::string name33 = "0123456789012345678901234567890" + a;  // 33 bytes, byte 32 starts あ
+  std::string memo41 = "0123456789012345678901234567890123456789X";
+  std::string memo40 = "0123456789012345678" + a + "0123456789012345678";  // 40 bytes
+  memo40 = memo40.substr(0, 38) + a;                                      // ends with あ
+  struct Case {
+    std::string name, memo;
+    std::string column10, column150, column151;
+    std::vector<std::string> log;
+  } cases[] = {
+      {name32, "", name32, "", "", {}},
+      {name33, "", name33.substr(0, 31), "", "", {Entry(WarnAssetNameTooLong, {name33.c_str()})}},
+      {"x", memo41, "x", memo41.substr(0, 20), memo41.substr(20, 20), {Entry(WarnMemoTooLong, {memo41.c_str()})}},
+      {"x", memo40, "x", memo40.substr(0, 19), memo40.substr(19, 19), {}},
+      {"x", "short", "x", "short", "", {}},
+  };
+  for (const Case& c : cases) {
+    Begin(Company());
+    StKOTEISHISANINFO asset = ExampleAsset();
+    std::strcpy(asset.assetName, c.name.c_str());
+    std::strcpy(asset.memo, c.memo.c_str());
+    Asset(asset);
+    Finish();
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][9], c.column10) << Utf8(c.name);
+    EXPECT_EQ(rows[0][149], c.column150) << Utf8(c.memo);
+    EXPECT_EQ(rows[0][150], c.column151) << Utf8(c.memo);
+    std::string want;
+    for (const std::string& e : c.log) want += e;
+    EXPECT_EQ(log_, want) << Utf8(log_);
+  }
+  // Item names: the same cut, their own warning; memo columns stay empty.
+  Begin(Company());
+  ItemRow(LumpSum("77"), Item("1", name33.c_str()));
+  Finish();
+  auto rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][9], name33.substr(0, 31));
+  EXPECT_EQ(log_, Entry(WarnItemNameTooLong, {name33.c_str()}));
+}
+
+TEST_F(WriterTest, LogEntriesAreCutAtACharacterBoundary) {
+  // A 60-byte name of double-byte characters: the entry is longer than 152
+  // bytes and the character that would straddle byte 152 is left out.
+  std::string name;
+  for (int i = 0; i < 30; ++i) name += "あ";
+  StKOTEISHISANINFO asset = ExampleAsset();
+  std::strcpy(asset.assetName, name.c_str());
+  std::strcpy(asset.assetCode, "1234567");
+  Asset(asset);
+  Finish();
+  std::string full = Entry(WarnAssetNameTooLong, {name.c_str()});
+  ASSERT_GT(full.size(), 154u);
+  std::vector<std::string> entries;
+  std::string first = Entry(WarnAssetCodeTooLong, {"1234567"});
+  ASSERT_EQ(log_.substr(0, first.size()), first);  // column order: code first
+  std::string second = log_.substr(first.size());
+  ASSERT_EQ(second.substr(second.size() - 2), "\r\n");
+  std::string body = second.substr(0, second.size() - 2);
+  EXPECT_EQ(body.size(), 151u);
+  EXPECT_EQ(body, full.substr(0, 151));
+}
+
+TEST_F(WriterTest, QuantityAndUnit) {
+  struct Case {
+    std::string text;
+    const char* quantity;
+    std::string unit;
+    std::string log;
+  } cases[] = {
+      {"10個", "10.00", "個", ""},
+      {"1,000本", "1000.00", "本", ""},
+      {"1 000", "1000.00", "", ""},
+      {"12.345", "12.35", "", ""},
+      {"1.995", "2.00", "", ""},
+      {"5kg個", "5.00", "kg個", ""},
+      {"m2", "0.00", "", ""},
+      {"", "0.00", "", ""},
+      {"-3", "-3.00", "", ""},
+      {"12345本箱", "12345.00", "本箱", ""},
+      {"1あabc", "1.00", "abc", ""},  // the unit begins on a character boundary
+      {"999999.96", "999999.96", "", ""},
+      {"999999.99", "999999.99", "", Entry(WarnQuantityOverflow, {999999.99})},
+      {"999999.97", "999999.97", "", Entry(WarnQuantityOverflow, {999999.97})},
+      {"999999.999", "1000000.00", "", Entry(WarnQuantityOverflow, {999999.999})},
+      {"1234567", "1234567.00", "", Entry(WarnQuantityOverflow, {1234567.0})},
+      {"-1234567", "-1234567.00", "", ""},
+      {"99999999999999台", "99999999999999.00", "台", Entry(WarnQuantityOverflow, {99999999999999.0})},
+      {"100,000,000,000,000台", "", "台", Entry(ErrQuantityOverflow, {"100000000000000"})},
+      {"-1e20", "", "", Entry(ErrQuantityOverflow, {"-1e20"})},
+  };
+  for (const Case& c : cases) {
+    Begin(Company());
+    StKOTEISHISANINFO asset = ExampleAsset();
+    std::strcpy(asset.quantityText, c.text.c_str());
+    Asset(asset);
+    Finish();
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][13], c.quantity) << Utf8(c.text);
+    EXPECT_EQ(rows[0][14], c.unit) << Utf8(c.text);
+    EXPECT_EQ(log_, c.log) << Utf8(c.text) << ": " << Utf8(log_);
+  }
+}
+
+TEST_F(WriterTest, ItemQuantities) {
+  struct Case {
+    std::int32_t quantity;
+    const char* text;
+    bool warns;
+  } cases[] = {
+      {250, "2.50", false},           {-250, "-2.50", false},        {0, "0.00", false},
+      {150000000, "1500000.00", true}, {99999997, "999999.97", true}, {99999996, "999999.96", false},
+  };
+  for (const Case& c : cases) {
+    Begin(Company());
+    ItemRow(LumpSum("77"), Item("1", "机", c.quantity));
+    Finish();
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][13], c.text);
+    EXPECT_EQ(log_, c.warns ? Entry(WarnQuantityOverflow, {c.quantity * 0.01}) : "") << c.quantity;
+  }
+  Begin(Company());
+  ItemRow(LumpSum("77"), Item("1", "机", 150000000));
+  Finish();
+  EXPECT_NE(log_.find("1500000.00"), std::string::npos);
+}
+
+TEST_F(WriterTest, KindFile) {
+  std::string twelve = "ABCDEFGHIJKL";
+  std::string thirteen = "ABCDEFGHIJK" + std::string("あ");  // byte 12 starts あ
+  Finish({Kind(1, "建物", 2), Kind(11, "土地", 3, 50), Kind(9, "繰延", 4), Kind(9, "繰延", 0),
+          Kind(9, "繰延", 2), Kind(10, "車両", 1, 5), Kind(100, twelve.c_str(), 5),
+          Kind(-1, thirteen.c_str(), 6), Kind(3, "機械", 3)});
+  std::vector<std::string> lines = SplitLines(kinds_);
+  const char* header[] = {
+      ";/////////////////////////////////////////////////////////////////////////////////////////////",
+      ";減価償却 資産種類ファイル",
+      ";顧問先\t\t：[0004 法人関与先]",
+      ";日付\t\t：2021/4/5",
+      ";備考\t\t：",
+      ";",
+      ";/////////////////////////////////////////////////////////////////////////////////////////////",
+      "",
+      "[Commonlnf]",
+      "SisanSyuruiCDKetasuu=2",
+      "HoujinKojinKubun=1",
+      "Version=21. 0. 0. 1(FILEVERSION=1.1)",
+      "",
+      "[Datalnf]",
+      "SisanSyurui=1",
+      "",
+      "[SisanSyurui]",
+  };
+  const char* rows[] = {
+      "01,建物,有形固定資産,償却資産,定額法,除却日まで償却,10,5,申告なし,0.00,100.00,100.00,100.00,0.00,100.00,該当しない",
+      "11,土地,有形固定資産,非償却資産,,,0,0,申告なし,0.00,0.00,0.00,0.00,0.00,0.00,該当しない",
+      "09,繰延,繰延資産,償却資産,一括決算,除却日まで償却,0,0,申告なし,0.00,100.00,100.00,100.00,0.00,100.00,該当しない",
+      "09,繰延,繰延資産,償却資産,定率法,除却日まで償却,0,0,申告なし,0.00,100.00,100.00,100.00,0.00,100.00,該当しない",
+      "09,繰延,繰延資産,償却資産,均等償却,除却日まで償却,0,0,申告なし,0.00,100.00,100.00,100.00,0.00,100.00,該当しない",
+      "10,車両,有形固定資産,償却資産,定率法,除却日まで償却,5,10,申告なし,0.00,100.00,100.00,100.00,0.00,100.00,該当しない",
+      "10,ABCDEFGHIJKL,有形固定資産,償却資産,定率法,除却日まで償却,10,5,,0.00,100.00,100.00,100.00,0.00,100.00,該当しない",
+      "-1,ABCDEFGHIJK,有形固定資産,償却資産,定率法,除却日まで償却,10,5,,0.00,100.00,100.00,100.00,0.00,100.00,該当しない",
+      "03,機械,有形固定資産,償却資産,定率法,除却日まで償却,10,5,機械及び装置,0.00,100.00,100.00,100.00,0.00,100.00,該当しない",
+  };
+  ASSERT_EQ(lines.size(), std::size(header) + std::size(rows)) << Utf8(kinds_);
+  for (std::size_t i = 0; i < std::size(header); ++i) EXPECT_EQ(lines[i], header[i]) << i << Utf8(lines[i]);
+  for (std::size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(lines[std::size(header) + i], rows[i]) << i << " " << Utf8(lines[std::size(header) + i]);
+  EXPECT_EQ(kinds_.substr(kinds_.size() - 2), "\r\n");
+  EXPECT_EQ(kinds_.find("\r\n\r\n", kinds_.find("[SisanSyurui]")), std::string::npos);
+}
+
+TEST_F(WriterTest, KindFileOfNeitherCorporationNorIndividual) {
+  for (std::uint8_t form : {2, 3}) {
+    Begin(Company(form));
+    Finish();
+    std::vector<std::string> lines = SplitLines(kinds_);
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[2], form == 2 ? "" : ";顧問先\t\t：[0004 個人関与先]");
+    EXPECT_EQ(lines[10], form == 2 ? "" : "HoujinKojinKubun=2");
+  }
+}
+
+}  // namespace
