@@ -1,0 +1,28 @@
+#include "ui/uisession.h"
+
+#include <QApplication>
+#include <cstdlib>
+
+namespace {
+
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+}  // namespace
+
+bool QtDisplayAvailable() { return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
+
+QtUiSession::QtUiSession()
+    : previousPresenter_(PlSetMessagePresenter(&presenter_)),
+      previousPump_(PlSetMessagePump(&pump_)),
+      previousQuitOnLastWindow_(QGuiApplication::quitOnLastWindowClosed()) {
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtUiSession::~QtUiSession() {
+  QGuiApplication::setQuitOnLastWindowClosed(previousQuitOnLastWindow_);
+  PlSetMessagePump(previousPump_);
+  PlSetMessagePresenter(previousPresenter_);
+}

@@ -1,0 +1,34 @@
+// What a Qt program of the system sets up once it has its QApplication.
+//
+// The program never runs QApplication::exec: it opens one modal dialog and a
+// few message boxes in turn, so the last box closing must not quit the
+// application. The session installs the Qt message presenter (every
+// MessageBoxA becomes a QMessageBox) and the Qt message pump (used while the
+// log viewer runs), and removes both again when it ends.
+#ifndef QUILL_UI_UISESSION_H_
+#define QUILL_UI_UISESSION_H_
+
+#include "ui/messagebox.h"
+#include "ui/pump.h"
+
+// Whether a window system can be reached (QT_QPA_PLATFORM, DISPLAY or
+// WAYLAND_DISPLAY is set). Ask before creating the QApplication: without a
+// display that aborts the program.
+bool QtDisplayAvailable();
+
+class QtUiSession {
+ public:
+  QtUiSession();
+  ~QtUiSession();
+  QtUiSession(const QtUiSession&) = delete;
+  QtUiSession& operator=(const QtUiSession&) = delete;
+
+ private:
+  QtMessagePresenter presenter_;
+  QtMessagePump pump_;
+  PlMessagePresenter* previousPresenter_;
+  PlMessagePump* previousPump_;
+  bool previousQuitOnLastWindow_;
+};
+
+#endif  // QUILL_UI_UISESSION_H_
