@@ -11,7 +11,7 @@
 
 namespace {
 
-class FileTest : public TempHomeTest {
+class PlFileTest : public PlHomeTest {
  protected:
   // Reads every line of a Windows path; lines joined by '|', then the result
   // of the last call.
@@ -31,7 +31,7 @@ class FileTest : public TempHomeTest {
   }
 };
 
-TEST_F(FileTest, TextAndBinaryRoundTrips) {
+TEST_F(PlFileTest, TextAndBinaryRoundTrips) {
   PlFile f;
   ASSERT_TRUE(f.Open("C:\\t.txt", PlOpen_Write));
   EXPECT_FALSE(f.IsBinary());  // text mode after Open
@@ -52,13 +52,13 @@ TEST_F(FileTest, TextAndBinaryRoundTrips) {
   EXPECT_EQ(Lines("C:\\mixed.txt", false), "x\ry(3)|lone(4)|end:\r");
 }
 
-TEST_F(FileTest, LongLinesAreCutButConsumed) {
+TEST_F(PlFileTest, LongLinesAreCutButConsumed) {
   WriteFile("drive_c/long.txt", "0123456789\r\nab\r\n");
   EXPECT_EQ(Lines("C:\\long.txt", false, 5), "0123(10)|ab(2)|end:");
   EXPECT_EQ(Lines("C:\\long.txt", false, 1), "(10)|(2)|end:");
 }
 
-TEST_F(FileTest, LargeDataAcrossTheBuffer) {
+TEST_F(PlFileTest, LargeDataAcrossTheBuffer) {
   // Lines whose CR and LF fall on both sides of a 64 KiB boundary, writes
   // larger than the buffer, and many small ones.
   std::string text(65535, 'x');
@@ -99,7 +99,7 @@ TEST_F(FileTest, LargeDataAcrossTheBuffer) {
   EXPECT_EQ(ReadFile("drive_c/big.bin").size(), 1u + 3 + 9 + 27 + 81 + 243 + 729 + 2187 + 6561 + 19683 + 59049);
 }
 
-TEST_F(FileTest, OpenModes) {
+TEST_F(PlFileTest, OpenModes) {
   PlFile f;
   EXPECT_FALSE(f.Open("C:\\missing.txt", PlOpen_Read));
   EXPECT_TRUE(f.fail());
@@ -140,7 +140,7 @@ TEST_F(FileTest, OpenModes) {
   EXPECT_TRUE(f.Close());
 }
 
-TEST_F(FileTest, WriteFailureIsReported) {
+TEST_F(PlFileTest, WriteFailureIsReported) {
   // A failing write of buffered data surfaces at Close.
   PlFile f;
   ASSERT_TRUE(f.Open("C:\\w.txt", PlOpen_Write));
@@ -178,7 +178,7 @@ TEST_F(FileTest, WriteFailureIsReported) {
   }
 }
 
-TEST_F(FileTest, SyncCloseOpenAndReadFailures) {
+TEST_F(PlFileTest, SyncCloseOpenAndReadFailures) {
   PlFile f;
   ASSERT_TRUE(f.Open("C:\\s.txt", PlOpen_Write));
   EXPECT_TRUE(f.Write("data"));

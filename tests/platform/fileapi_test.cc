@@ -19,7 +19,7 @@ namespace {
 constexpr char kHyo[] = "表";
 static_assert(sizeof kHyo == 3 && kHyo[1] == '\\');
 
-TEST_F(TempHomeTest, FolderEndingInBackslashByteOnDisk) {
+TEST_F(PlHomeTest, FolderEndingInBackslashByteOnDisk) {
   ASSERT_TRUE(CreateDirectoryA("C:\\表", nullptr));
   ASSERT_TRUE(CreateDirectoryA("C:\\表\\表", nullptr));
   EXPECT_TRUE(IsDir(U8("drive_c/表/表")));  // a UTF-8 name on disk
@@ -48,7 +48,7 @@ TEST_F(TempHomeTest, FolderEndingInBackslashByteOnDisk) {
   EXPECT_FALSE(Exists(U8("drive_c/表")));
 }
 
-TEST_F(TempHomeTest, NameThatIsNotCp932IsRefused) {
+TEST_F(PlHomeTest, NameThatIsNotCp932IsRefused) {
   const char* bad = "C:\\ab\x81 x";  // 0x81 needs a second byte of 0x40 or above
   errno = 0;
   EXPECT_FALSE(CreateDirectoryA(bad, nullptr));
@@ -67,7 +67,7 @@ TEST_F(TempHomeTest, NameThatIsNotCp932IsRefused) {
   EXPECT_EQ(names.size(), 2u);
 }
 
-TEST(PathRoots, SkipAndStrip) {
+TEST(PlPathRoots, SkipAndStrip) {
   const struct {
     const char* path;
     const char* afterRoot;  // null: no root
@@ -101,7 +101,7 @@ TEST(PathRoots, SkipAndStrip) {
   }
 }
 
-TEST(SplitPath, AsTheRuntimeSplits) {
+TEST(PlSplitPathTest, AsTheRuntimeSplits) {
   const struct {
     const char* path;
     const char* drive;
@@ -132,7 +132,7 @@ TEST(SplitPath, AsTheRuntimeSplits) {
   EXPECT_EQ(dir, "\\a\\");
 }
 
-TEST_F(TempHomeTest, AccessModes) {
+TEST_F(PlHomeTest, AccessModes) {
   WriteFile("drive_c/rw.txt", "x");
   WriteFile("drive_c/ro.txt", "x");
   chmod((home_ + "/drive_c/ro.txt").c_str(), 0444);
@@ -152,7 +152,7 @@ TEST_F(TempHomeTest, AccessModes) {
   for (const auto& c : cases) EXPECT_EQ(PlAccess(c.path, c.mode), c.result) << c.path << " " << c.mode;
 }
 
-TEST_F(TempHomeTest, StatusRenameRemove) {
+TEST_F(PlHomeTest, StatusRenameRemove) {
   WriteFile("drive_c/a.txt", "12345");
   WriteFile("drive_c/b.txt", "old");
   PlFileStatus st;
@@ -179,7 +179,7 @@ TEST_F(TempHomeTest, StatusRenameRemove) {
   EXPECT_TRUE(IsDir("drive_c/windows"));
 }
 
-TEST_F(TempHomeTest, FaultPointsOfFolderAndFileOperations) {
+TEST_F(PlHomeTest, FaultPointsOfFolderAndFileOperations) {
   WriteFile("drive_c/a.txt", "a");
   WriteFile("drive_c/b.txt", "b");
   PlFaultArm(PlFault_Rename, 1);

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST_F(TempHomeTest, PrivateProfileValues) {
+TEST_F(PlHomeTest, PrivateProfileValues) {
   WriteFile("drive_c/Prog/VuzuroduDef.ini",
             "; settings\r\n"
             "[ProgramLevel]\r\n"

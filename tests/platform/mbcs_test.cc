@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Mbcs, ByteClassesAndCharLength) {
+TEST(PlMbcs, ByteClassesAndCharLength) {
   for (int c = 0; c < 256; ++c) {
     const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
     const bool trail = (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
@@ -24,7 +24,7 @@ TEST(Mbcs, ByteClassesAndCharLength) {
   EXPECT_EQ(PlCharLen("\x81\x20", 0, 2), 1u);  // 0x20 is no second byte
 }
 
-TEST(Mbcs, EqualNoCase) {
+TEST(PlMbcs, EqualNoCase) {
   EXPECT_TRUE(PlEqualNoCase("ProgramLevel", "PROGRAMlevel"));
   EXPECT_TRUE(PlEqualNoCase("表a", "表A"));
   EXPECT_FALSE(PlEqualNoCase("ab", "abc"));
@@ -34,7 +34,7 @@ TEST(Mbcs, EqualNoCase) {
   EXPECT_TRUE(PlEqualNoCase("\x83\x41", "\x83\x41"));
 }
 
-TEST(Mbcs, Conversion) {
+TEST(PlMbcs, Conversion) {
   const struct {
     const char* cp932;
     const char* utf8;

@@ -22,7 +22,7 @@ class Recorder : public PlMessagePresenter {
   std::string seen;
 };
 
-TEST(MessageBox, DefaultPrintsAndAnswersCautiously) {
+TEST(PlMessageBoxTest, DefaultPrintsAndAnswersCautiously) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(MessageBoxA(nullptr, "出力しました。", "減価償却", MB_OK | MB_ICONINFORMATION), IDOK);
   EXPECT_EQ(MessageBoxA(nullptr, "上書きしますか？", "減価償却", MB_YESNO | MB_ICONQUESTION), IDNO);
@@ -38,7 +38,7 @@ TEST(MessageBox, DefaultPrintsAndAnswersCautiously) {
   EXPECT_NE(PlGetMessagePresenter(), &r);
 }
 
-TEST(Clock, FixedTodayAndTicks) {
+TEST(PlClockTest, FixedTodayAndTicks) {
   int y, m, d;
   setenv("QUILL_TODAY", "20240229", 1);
   PlLocalDate(&y, &m, &d);
@@ -57,7 +57,7 @@ TEST(Clock, FixedTodayAndTicks) {
   EXPECT_LT(elapsed, 5000u);
 }
 
-TEST(TaskMem, AllocAndFree) {
+TEST(PlTaskMemTest, AllocAndFree) {
   void* p = CoTaskMemAlloc(32);
   ASSERT_NE(p, nullptr);
   CoTaskMemFree(p);

@@ -12,7 +12,7 @@
 
 namespace {
 
-class ProcessTest : public TempHomeTest {
+class PlProcessTest : public PlHomeTest {
  protected:
   // The helper program's Windows path (through Z:, the whole file system).
   std::string HelperWin() const {
@@ -37,7 +37,7 @@ class CountingPump : public PlMessagePump {
   int other = 0;
 };
 
-TEST_F(ProcessTest, ArgumentsByTheWindowsRules) {
+TEST_F(PlProcessTest, ArgumentsByTheWindowsRules) {
   MakeDirs(home_ + "/drive_c/Work Dir");
   const std::string line = "\"" + HelperWin() +
                            "\" \"two words\" plain \"\" say\\\"hi\\\" "
@@ -49,7 +49,7 @@ TEST_F(ProcessTest, ArgumentsByTheWindowsRules) {
                 U8("表\nC:\\表\n"));
 }
 
-TEST_F(ProcessTest, UnquotedProgramPathWithBlanks) {
+TEST_F(PlProcessTest, UnquotedProgramPathWithBlanks) {
   MakeDirs(home_ + "/drive_c/Program Files/Tool Dir");
   ASSERT_EQ(symlink(ARGV_DUMP, (home_ + "/drive_c/Program Files/Tool Dir/dump.exe").c_str()), 0);
   // "C:\Program", "C:\Program Files\Tool" ... until "...\dump" with ".exe".
@@ -57,7 +57,7 @@ TEST_F(ProcessTest, UnquotedProgramPathWithBlanks) {
   EXPECT_EQ(ReadFile("drive_c/argv.txt"), home_ + "/drive_c\nfirst\nsecond\n");
 }
 
-TEST_F(ProcessTest, LogViewerCommandLine) {
+TEST_F(PlProcessTest, LogViewerCommandLine) {
   // The viewer entry that drive_c holds is started as the log viewer is.
   setenv("QUILL_LOGVIEW", ARGV_DUMP, 1);
   PlWorldReload();
@@ -67,7 +67,7 @@ TEST_F(ProcessTest, LogViewerCommandLine) {
             home_ + "/drive_c/Program Files/Windows NT/Accessories\nC:\\out dir\\QuillTalSysErr.txt\n");
 }
 
-TEST_F(ProcessTest, FailuresToStart) {
+TEST_F(PlProcessTest, FailuresToStart) {
   WriteFile("drive_c/notes.txt", "not a program");
   const struct {
     std::string line;
@@ -95,7 +95,7 @@ TEST_F(ProcessTest, FailuresToStart) {
   EXPECT_EQ(errno, ECHILD);
 }
 
-TEST_F(ProcessTest, WaitDispatchesPaintOnly) {
+TEST_F(PlProcessTest, WaitDispatchesPaintOnly) {
   CountingPump pump;
   PlProcess p;
   ASSERT_TRUE(PlStartProcess(("\"" + HelperWin() + "\" --sleep-ms 300").c_str(), "C:\\", &p));

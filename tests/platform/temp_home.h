@@ -18,7 +18,7 @@
 // UTF-8 text in a source compiled with CP932 literals.
 #define U8(s) reinterpret_cast<const char*>(u8##s)
 
-class TempHomeTest : public ::testing::Test {
+class PlHomeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/quill-platform-XXXXXX";

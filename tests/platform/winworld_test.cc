@@ -17,10 +17,10 @@ bool PathFileExistsForTest(const char* win) {
   return PlMapPath(win, &posix) && access(posix.c_str(), F_OK) == 0;
 }
 
-class DriveMapTest : public TempHomeTest {
+class PlDriveMapTest : public PlHomeTest {
  protected:
   void SetUp() override {
-    TempHomeTest::SetUp();
+    PlHomeTest::SetUp();
     MakeDirs(home_ + "/c/Data/Sub");
     MakeDirs(home_ + "/d");
     MakeDirs(home_ + "/share");
@@ -48,7 +48,7 @@ class DriveMapTest : public TempHomeTest {
   }
 };
 
-TEST_F(DriveMapTest, DriveTypes) {
+TEST_F(PlDriveMapTest, DriveTypes) {
   const struct {
     const char* root;
     UINT type;
@@ -65,7 +65,7 @@ TEST_F(DriveMapTest, DriveTypes) {
   EXPECT_EQ(GetDriveTypeA(nullptr), DRIVE_FIXED);  // the current drive
 }
 
-TEST_F(DriveMapTest, MapsEveryFormOfPath) {
+TEST_F(PlDriveMapTest, MapsEveryFormOfPath) {
   ASSERT_EQ(PlSetCurrentFolder("C:\\Data"), 0);
   const struct {
     const char* win;
@@ -97,7 +97,7 @@ TEST_F(DriveMapTest, MapsEveryFormOfPath) {
   for (const auto& c : cases) EXPECT_EQ(Map(c.win), c.posix) << c.win;
 }
 
-TEST_F(DriveMapTest, CurrentFolder) {
+TEST_F(PlDriveMapTest, CurrentFolder) {
   char buf[MAX_PATH + 1];
   ASSERT_EQ(PlGetCurrentFolder(buf, sizeof buf), 3u);
   EXPECT_STREQ(buf, "C:\\");
@@ -130,7 +130,7 @@ TEST_F(DriveMapTest, CurrentFolder) {
   EXPECT_STREQ((PlGetCurrentFolder(buf, sizeof buf), buf), "C:\\");
 }
 
-TEST_F(DriveMapTest, WithoutDriveCTheFirstDriveIsCurrentAndNothingIsLaidOut) {
+TEST_F(PlDriveMapTest, WithoutDriveCTheFirstDriveIsCurrentAndNothingIsLaidOut) {
   UseDrives("[Drives]\nH=noroot\nD=fixed,@/d\n");
   char buf[MAX_PATH + 1];
   PlGetCurrentFolder(buf, sizeof buf);
@@ -143,7 +143,7 @@ TEST_F(DriveMapTest, WithoutDriveCTheFirstDriveIsCurrentAndNothingIsLaidOut) {
   EXPECT_FALSE(PathFileExistsForTest(temp));
 }
 
-TEST_F(DriveMapTest, ToWindowsPath) {
+TEST_F(PlDriveMapTest, ToWindowsPath) {
   MakeDirs(home_ + "/c/Data/inner");
   UseDrives("[Drives]\nC=fixed,@/c/\nD=fixed,@/c/Data/inner\n[Shares]\n\\\\Server\\Share=@/share\n");
   const struct {
@@ -168,7 +168,7 @@ TEST_F(DriveMapTest, ToWindowsPath) {
   EXPECT_FALSE(PlToWindowsPath(home_ + U8("/c/\u00e9\u0301"), &win));  // not in CP932
 }
 
-TEST_F(TempHomeTest, DefaultMapHasCAndZ) {
+TEST_F(PlHomeTest, DefaultMapHasCAndZ) {
   EXPECT_EQ(GetDriveTypeA("C:\\"), DRIVE_FIXED);
   EXPECT_EQ(GetDriveTypeA("Z:\\"), DRIVE_FIXED);
   EXPECT_EQ(GetDriveTypeA("D:\\"), DRIVE_UNKNOWN);
@@ -195,7 +195,7 @@ TEST_F(TempHomeTest, DefaultMapHasCAndZ) {
   EXPECT_EQ(win, "C:\\out.csv");
 }
 
-TEST_F(TempHomeTest, FirstUseLaysOutDriveC) {
+TEST_F(PlHomeTest, FirstUseLaysOutDriveC) {
   EXPECT_TRUE(IsDir("drive_c/windows/Temp"));
   const std::string link = home_ + "/drive_c/Program Files/Windows NT/Accessories/Wordpad.exe";
   char target[PATH_MAX];
@@ -229,7 +229,7 @@ TEST_F(TempHomeTest, FirstUseLaysOutDriveC) {
   EXPECT_EQ(GetWindowsDirectoryA(buf, 10), 0u);
 }
 
-TEST_F(TempHomeTest, LayoutUsesExistingFoldersWhateverTheirCase) {
+TEST_F(PlHomeTest, LayoutUsesExistingFoldersWhateverTheirCase) {
   MakeDirs(home_ + "/c/WINDOWS");
   UseDrives("[Drives]\nC=fixed,@/c\n");
   EXPECT_TRUE(IsDir("c/WINDOWS/Temp"));
@@ -237,7 +237,7 @@ TEST_F(TempHomeTest, LayoutUsesExistingFoldersWhateverTheirCase) {
   EXPECT_TRUE(Exists("c/Program Files/Windows NT/Accessories/Wordpad.exe"));
 }
 
-TEST_F(TempHomeTest, VersionAndModulePath) {
+TEST_F(PlHomeTest, VersionAndModulePath) {
   OSVERSIONINFOA v{};
   EXPECT_FALSE(GetVersionExA(&v));  // size field not set
   v.dwOSVersionInfoSize = sizeof v;
