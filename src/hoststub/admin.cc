@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "hoststub/hostdb.h"
 #include "hoststub/jsontree.h"
@@ -198,13 +199,56 @@ std::string ClHostAdmin::databasePath() const { return home_ + "/host.db"; }
 
 namespace {
 
-// Builds a new host database beside `path` with `fill`, then puts it in
-// place in one rename: readers see the old database or the whole new one.
-StHostStatus CreateFresh(const std::string& home, const std::string& path,
-                         const std::function<bool(sqlite3*, std::string*)>& fill,
-                         std::string note) {
+// Drops every table of the database, inside the caller's transaction.
+bool DropAll(sqlite3* db, std::string* why) {
+  std::vector<std::string> tables;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'"
+                         " AND name NOT LIKE 'sqlite_%'", -1, &stmt, nullptr) != SQLITE_OK) {
+    *why = sqlite3_errmsg(db);
+    return false;
+  }
+  while (sqlite3_step(stmt) == SQLITE_ROW)
+    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_finalize(stmt);
+  for (const std::string& t : tables)
+    if (!Exec(db, ("DROP TABLE \"" + t + "\"").c_str(), why)) return false;
+  return true;
+}
+
+// Lays out the host database at `path` afresh with `fill`, all or nothing.
+// An existing host database is rebuilt in place in one transaction, so
+// programs that have it open see the old content or the new, never a mix.
+// A missing or unusable file is replaced by a new database built beside it
+// and renamed into place.
+StHostStatus Rebuild(const std::string& home, const std::string& path,
+                     const std::function<bool(sqlite3*, std::string*)>& fill, std::string note) {
   std::string why;
   if (!MakeFolders(home, &why)) return StHostStatus::Error(why);
+  if (Exists(path)) {
+    sqlite3* db = nullptr;
+    if (HostDbOpenFile(path, &db, &why) == 0) {
+      sqlite3_busy_timeout(db, 5000);
+      if (!Exec(db, "BEGIN EXCLUSIVE", &why)) {
+        sqlite3_close_v2(db);
+        return StHostStatus::Error("the host database " + path +
+                                   " is in use by another program: " + why);
+      }
+      bool ok = DropAll(db, &why) && FillSchema(db, &why) && fill(db, &why) &&
+                Exec(db, "COMMIT", &why);
+      if (!ok) {
+        std::string ignored;
+        Exec(db, "ROLLBACK", &ignored);
+        sqlite3_close_v2(db);
+        return StHostStatus::Error(why);
+      }
+      std::string ignored;
+      Exec(db, "VACUUM", &ignored);  // gives the old ledgers' space back
+      sqlite3_close_v2(db);
+      return StHostStatus::Ok(std::move(note));
+    }
+    if (why.find("locked") != std::string::npos) return StHostStatus::Error(why);
+  }
   std::string fresh = path + ".new";
   ::unlink(fresh.c_str());
   ::unlink((fresh + "-journal").c_str());
@@ -223,33 +267,13 @@ StHostStatus CreateFresh(const std::string& home, const std::string& path,
       return StHostStatus::Error(why);
     }
   }
+  ::unlink((path + "-journal").c_str());  // a stale journal must not meet the new file
   if (::rename(fresh.c_str(), path.c_str()) != 0) {
     why = "cannot put the new database in place at " + path + ": " + std::strerror(errno);
     ::unlink(fresh.c_str());
     return StHostStatus::Error(why);
   }
   return StHostStatus::Ok(std::move(note));
-}
-
-// Refuses to replace a database that another program is using.
-bool CheckNotInUse(const std::string& path, std::string* why) {
-  if (!Exists(path)) return true;
-  sqlite3* db = nullptr;
-  std::string openWhy;
-  if (HostDbOpenFile(path, &db, &openWhy) != 0) {
-    // Not a usable host database: nothing can be using it as one, unless
-    // it is locked.
-    if (openWhy.find("locked") != std::string::npos) {
-      *why = openWhy;
-      return false;
-    }
-    return true;
-  }
-  bool ok = Exec(db, "BEGIN EXCLUSIVE", why);
-  if (ok) Exec(db, "ROLLBACK", why);
-  sqlite3_close_v2(db);
-  if (!ok) *why = "the host database " + path + " is in use by another program: " + *why;
-  return ok;
 }
 
 }  // namespace
@@ -259,9 +283,7 @@ StHostStatus ClHostAdmin::Init(bool force) {
   if (Exists(path) && !force)
     return StHostStatus::Error("a host database already exists at " + path +
                                " (use init --force to start it afresh)");
-  std::string why;
-  if (!CheckNotInUse(path, &why)) return StHostStatus::Error(why);
-  return CreateFresh(
+  return Rebuild(
       home_, path, [](sqlite3*, std::string*) { return true; },
       "created an empty host database at " + path);
 }
@@ -323,12 +345,11 @@ StHostStatus ClHostAdmin::SetFolder(int type, std::string_view winPath) {
 StHostStatus ClHostAdmin::Demo() {
   std::string path = databasePath();
   std::string why;
-  if (!CheckNotInUse(path, &why)) return StHostStatus::Error(why);
   std::string json = DemoLedgerJson();
   StJsonNode root;
   if (!HostParseJson(json, &root, &why)) return StHostStatus::Error("demo ledger: " + why);
   std::string note;
-  StHostStatus s = CreateFresh(
+  StHostStatus s = Rebuild(
       home_, path,
       [&](sqlite3* db, std::string* w) {
         return HostImportLedger(db, root, "demo ledger", &note, w) &&

@@ -125,6 +125,8 @@ long HostDbOpenFile(const std::string& path, sqlite3** db, std::string* why) {
     std::string detail = sqlite3_errmsg(*db);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
       *why = "the host database " + path + " is locked by another program: " + detail;
+    else if (rc == SQLITE_ERROR && detail.find("no such table") != std::string::npos)
+      *why = "the file " + path + " is not a host database";
     else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
       *why = "the host database " + path + " is damaged or not a database: " + detail;
     else
