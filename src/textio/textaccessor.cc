@@ -175,7 +175,9 @@ long ClTextAccessor::ItemNameWrite() { return _WriteLine(0, true); }
 long ClTextAccessor::ItemNameWrite2(std::int32_t m) { return _WriteLine(m, true); }
 
 long ClTextAccessor::_WriteLine(std::int32_t emptyLeading, bool headings) {
-  if (stream == nullptr || noRows_) return -1;
+  // A stream that is not open would take the bytes into its buffer and drop
+  // them: that is a failure, not a line written.
+  if (stream == nullptr || !stream->IsOpen() || noRows_) return -1;
   stream->SetBinary(true);
   outPos_ = 0;
   outFailed_ = false;
@@ -202,7 +204,7 @@ long ClTextAccessor::_WriteLine(std::int32_t emptyLeading, bool headings) {
 }
 
 long ClTextAccessor::WriteItem(std::int32_t row) {
-  if (stream == nullptr || noRows_) return -1;
+  if (stream == nullptr || !stream->IsOpen() || noRows_) return -1;
   stream->SetBinary(true);
   outPos_ = 0;
   outFailed_ = false;
@@ -212,7 +214,7 @@ long ClTextAccessor::WriteItem(std::int32_t row) {
 }
 
 long ClTextAccessor::WriteItemName(std::int32_t row, std::int32_t pos) {
-  if (stream == nullptr || noRows_) return -1;
+  if (stream == nullptr || !stream->IsOpen() || noRows_) return -1;
   stream->SetBinary(true);
   outPos_ = 0;
   outFailed_ = false;
@@ -367,7 +369,7 @@ void ClTextAccessor::_FormatItemName(std::int32_t row, std::int32_t pos) {
 }
 
 int ClTextAccessor::CommentWrite(const char* text) {
-  if (stream == nullptr) return -1;
+  if (stream == nullptr || !stream->IsOpen()) return -1;
   stream->SetBinary(true);
   if (text != nullptr) stream->Write(text, std::strlen(text));
   stream->Write("\r\n", 2);

@@ -13,8 +13,8 @@
 // (RotateFormat); a column order can be kept in the host's settings store.
 //
 // Results follow the library's convention: 0 success, -1 a stream failure
-// (also when no stream is attached), -1003 a refused setting. Writing a record
-// allocates nothing and hands the stream one Write per line.
+// (also when no open stream is attached), -1003 a refused setting. Writing a
+// record allocates nothing and hands the stream one Write per line.
 #ifndef QUILL_TEXTIO_TEXTACCESSOR_H_
 #define QUILL_TEXTIO_TEXTACCESSOR_H_
 

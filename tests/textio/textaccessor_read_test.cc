@@ -1,0 +1,465 @@
+// Reading records: the four splitters, quotes and blanks, absent and required
+// fields, number conversion, comment lines and line counters, over-long
+// lines, and write-then-read round trips in every mode.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "textio_fixture.h"
+
+namespace {
+
+class TextAccessorReadTest : public TextioTest {};
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+
+// Three text columns of up to 15 bytes.
+struct Texts {
+  char s[3][16];
+};
+const StTAFORMAT kTexts[] = {
+    {"a", 15, 0, 0, 16, 0, 0},
+    {"b", 15, 0, 16, 16, 0, 0},
+    {"c", 15, 0, 32, 16, 0, 0},
+};
+
+std::string Joined(const Texts& t, int cols) {
+  std::string s;
+  for (int i = 0; i < cols; ++i) s += (i ? "|" : "") + std::string(t.s[i]);
+  return s;
+}
+
+struct SplitCase {
+  _Delimiter delimiter;
+  _Quote quote;
+  bool spaceFlag;
+  int cols;
+  const char* line;
+  long result;
+  const char* fields;  // joined by "|" when the result is 0
+};
+
+const SplitCase kSplits[] = {
+    // Comma lines: quotes protect separators; either quote without a choice.
+    {Delimiter_Comma, Quote_Double, false, 2, "\"a,b\",12", 0, "a,b|12"},
+    {Delimiter_Comma, Quote_Single, false, 2, "\"a,b\",12", 2, ""},
+    {Delimiter_Comma, Quote_None, false, 2, "'x y',\"p,q\"", 0, "x y|p,q"},
+    {Delimiter_Comma, Quote_Double, false, 2, "\"a\tb\" ,\t c", 0, "a\tb|c"},
+    {Delimiter_Comma, Quote_None, false, 1, "\"x\"  ", 0, "x"},
+    // Blanks around fields are skipped; inside them only with spaceFlag.
+    {Delimiter_Comma, Quote_None, false, 3, "x, y ,z", 0, "x|y|z"},
+    {Delimiter_Comma, Quote_None, false, 2, "x y,z", 2, ""},
+    {Delimiter_Comma, Quote_None, true, 2, "x y,z", 0, "x y|z"},
+    {Delimiter_Comma, Quote_None, true, 2, " x  y  , z \t", 0, "x  y|z"},
+    // Absent fields: between separators, after a final one, an empty line.
+    {Delimiter_Comma, Quote_None, false, 3, "a,,c", 0, "a||c"},
+    {Delimiter_Comma, Quote_None, false, 3, "a,b,", 0, "a|b|"},
+    {Delimiter_Comma, Quote_None, false, 2, ",", 0, "|"},
+    {Delimiter_Comma, Quote_None, false, 1, "", 0, ""},
+    {Delimiter_Comma, Quote_Double, false, 2, "\"\",x", 0, "|x"},
+    // One field more or fewer than the columns.
+    {Delimiter_Comma, Quote_None, false, 2, "a,b,c", 2, ""},
+    {Delimiter_Comma, Quote_None, false, 3, "a,b", 2, ""},
+    // Quotes out of place, never escaped.
+    {Delimiter_Comma, Quote_None, false, 2, "a\"b,c", 2, ""},
+    {Delimiter_Comma, Quote_None, false, 2, "\"a\"b,c", 2, ""},
+    {Delimiter_Comma, Quote_None, false, 1, "\"ab", 2, ""},
+    {Delimiter_Comma, Quote_Double, false, 1, "\"a\"\"b\"", 2, ""},
+    // TAB lines: spaces end unquoted fields whatever spaceFlag says.
+    {Delimiter_Tab, Quote_None, false, 3, "a\tb\tc", 0, "a|b|c"},
+    {Delimiter_Tab, Quote_None, true, 2, "a b\tc", 2, ""},
+    {Delimiter_Tab, Quote_None, false, 2, "a \t b", 0, "a|b"},
+    {Delimiter_Tab, Quote_None, false, 3, "\t\t", 0, "||"},
+    {Delimiter_Tab, Quote_Single, false, 2, "'x y'\tz", 0, "x y|z"},
+    {Delimiter_Tab, Quote_None, false, 1, "a,b", 0, "a,b"},
+    {Delimiter_Tab, Quote_Double, false, 1, "'a'", 2, ""},
+    // Space lines: runs of blanks separate; an empty line is one absent field.
+    {Delimiter_Space, Quote_None, false, 3, "  a  b\tc ", 0, "a|b|c"},
+    {Delimiter_Space, Quote_None, false, 1, "", 0, ""},
+    {Delimiter_Space, Quote_None, false, 1, " \t ", 0, ""},
+    {Delimiter_Space, Quote_None, false, 2, "", 2, ""},
+    {Delimiter_Space, Quote_Double, false, 2, "\"x y\" z", 0, "x y|z"},
+    {Delimiter_Space, Quote_None, false, 2, "a\"b c", 2, ""},
+    {Delimiter_Space, Quote_Double, false, 2, "'a' b", 2, ""},
+    {Delimiter_Space, Quote_None, false, 1, "\"a b", 2, ""},
+};
+
+TEST_F(TextAccessorReadTest, SplitsDelimitedLines) {
+  for (const SplitCase& c : kSplits) {
+    Texts rec;
+    std::memset(&rec, 0, sizeof rec);
+    ClTextAccessor acc("TEXTS", kTexts, c.cols, &rec);
+    ASSERT_EQ(acc.SetMode(c.delimiter, c.quote), 0);
+    acc.SetSpaceFlag(c.spaceFlag);
+    ClTextFile file;
+    ReadFrom(file, acc, std::string(c.line) + "\n");
+    EXPECT_EQ(acc.Read(), c.result) << "[" << c.line << "]";
+    if (c.result == 0) {
+      EXPECT_EQ(Joined(rec, c.cols), c.fields) << "[" << c.line << "]";
+    }
+  }
+}
+
+TEST_F(TextAccessorReadTest, SplitsFixedWidthLines) {
+  struct Fixed {
+    char text[8];
+    CY number;
+  };
+  const StTAFORMAT table[] = {
+      {"t", 3, 0, offsetof(Fixed, text), 8, 0, 0},
+      {"n", 2, 0, offsetof(Fixed, number), 8, 1, 0},
+  };
+  struct {
+    const char* line;
+    long result;
+  } cases[] = {{"ab 12", 0}, {"ab 1", 2}, {"ab 123", 2}, {"", 2}};
+  for (const auto& c : cases) {
+    Fixed rec = {};
+    ClTextAccessor acc("FIXED", table, 2, &rec);
+    ClTextFile file;
+    ReadFrom(file, acc, std::string(c.line) + "\n");
+    EXPECT_EQ(acc.Read(), c.result) << c.line;
+    if (c.result == 0) {
+      EXPECT_STREQ(rec.text, "ab ");  // the fill stays part of the text
+      EXPECT_EQ(rec.number, 120000);
+    }
+  }
+  // Only the selected columns take part.
+  Fixed rec = {};
+  StTAORDER second[] = {{1}};
+  ClTextAccessor acc("FIXED", table, 2, &rec);
+  acc.SetOrder(second, 1);
+  acc.SetSelectFlag(false);
+  ClTextFile file;
+  ReadFrom(file, acc, "42\n");
+  EXPECT_EQ(acc.Read(), 0);
+  EXPECT_EQ(rec.number, 420000);
+  EXPECT_STREQ(rec.text, "");
+}
+
+TEST_F(TextAccessorReadTest, AbsentFieldsAndRequiredColumns) {
+  struct Rec {
+    char text[8];
+    CY number;
+  };
+  const StTAFORMAT table[] = {
+      {"t", 7, 0, offsetof(Rec, text), 8, 0, 1},
+      {"n", 9, 0, offsetof(Rec, number), 8, 1, 0},
+  };
+  struct {
+    const char* line;
+    long result;
+    const char* text;
+    CY number;
+  } cases[] = {
+      {",5", 2, "old", 777},       // the required text is absent
+      {"\"\",5", 0, "", 50000},    // a quoted empty text is present
+      {"x,", 0, "x", 777},         // an absent number leaves the slot alone
+      {"x,  ", 0, "x", 777},
+      {"x,\" \"", 0, "x", 777},    // so does a blank one
+  };
+  for (const auto& c : cases) {
+    Rec rec = {"old", 777};
+    ClTextAccessor acc("REQ", table, 2, &rec);
+    acc.SetMode(Delimiter_Comma, Quote_Double);
+    ClTextFile file;
+    ReadFrom(file, acc, std::string(c.line) + "\n");
+    EXPECT_EQ(acc.Read(), c.result) << c.line;
+    EXPECT_STREQ(rec.text, c.text) << c.line;
+    EXPECT_EQ(rec.number, c.number) << c.line;
+  }
+}
+
+TEST_F(TextAccessorReadTest, ConvertsNumberTexts) {
+  struct {
+    const char* text;
+    long result;
+    CY value;
+  } cases[] = {
+      {"1,234.5", 0, 12345000},
+      {".5", 0, 5000},
+      {"1.23456", 0, 12345},  // digits after the fourth are dropped
+      {"12X", 0, 120000},     // other bytes are ignored
+      {"-1.5", 0, -15000},
+      {"+7", 0, 70000},
+      {"-0.0001", 0, -1},
+      {"  42  ", 0, 420000},
+      {"\t-3\t", 0, -30000},
+      {"1,2.3,4", 0, 123400},
+      {"", 0, 777},    // empty: unchanged
+      {"  ", 0, 777},  // blank: unchanged
+      {"1 2", 2, 777},
+      {"1-", 2, 777},
+      {"--1", 2, 777},
+      {"1.2.3", 2, 777},
+      {"922337203685477.5807", 0, kMax},
+      {"-922337203685477.5807", 0, -kMax},
+      // Beyond the 64-bit range of ten-thousandths: refused, not wrapped.
+      {"922337203685477.5808", 2, 777},
+      {"99999999999999999999", 2, 777},
+  };
+  const StTAFORMAT table[] = {{"n", 30, 4, 0, 8, 1, 0}};
+  for (const auto& c : cases) {
+    CY value = 777;
+    ClTextAccessor acc("NUM", table, 1, &value);
+    acc.SetMode(Delimiter_Comma, Quote_Double);
+    ClTextFile file;
+    ReadFrom(file, acc, "\"" + std::string(c.text) + "\"\n");
+    EXPECT_EQ(acc.Read(), c.result) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
+TEST_F(TextAccessorReadTest, StoresIntoSlotsOfEverySize) {
+  struct {
+    int kind, size;
+    const char* text;
+    long result;
+    std::uint64_t bytes;  // the slot's low `size` bytes afterwards
+  } cases[] = {
+      {2, 1, "300", 0, 44},  // only the low byte is kept
+      {1, 1, "-1", 0, 0xff},
+      {1, 2, "70000", 0, 4464},
+      {1, 4, "-1.9", 0, 0xffffffff},  // cut toward zero
+      {2, 4, "-1", 0, 0xffffffff},
+      {2, 2, "abc", 0, 0},
+      {1, 3, "5", 0, 0xaaaaaa},  // no such slot: unchanged
+      {3, 4, "5", 0, 0xaaaaaaaa},
+      {0, 4, "abc", 0, 0x00636261},
+      {0, 4, "abcd", 2, 0xaaaaaaaa},  // no room for the NUL
+  };
+  for (const auto& c : cases) {
+    unsigned char slot[8];
+    std::memset(slot, 0xaa, sizeof slot);
+    const StTAFORMAT table[] = {{"v", 9, 0, 0, c.size, c.kind, 0}};
+    ClTextAccessor acc("SLOT", table, 1, slot);
+    acc.SetMode(Delimiter_Comma, Quote_None);
+    ClTextFile file;
+    ReadFrom(file, acc, std::string(c.text) + "\n");
+    EXPECT_EQ(acc.Read(), c.result) << c.kind << "/" << c.size << " " << c.text;
+    std::uint64_t got = 0;
+    std::memcpy(&got, slot, c.size);
+    EXPECT_EQ(got, c.bytes) << c.kind << "/" << c.size << " " << c.text;
+    EXPECT_EQ(slot[c.size], 0xaa);
+  }
+}
+
+TEST_F(TextAccessorReadTest, CommentLinesAndLineCounters) {
+  struct Two {
+    char a[8];
+    char b[8];
+  };
+  const StTAFORMAT table[] = {{"a", 7, 0, 0, 8, 0, 0}, {"b", 7, 0, 8, 8, 0, 0}};
+  const std::string text = "#x\n#y\n1,2\n#z\n3,4\n";
+
+  {  // Skipped.
+    Two rec = {};
+    ClTextAccessor acc("TWO", table, 2, &rec);
+    acc.SetMode(Delimiter_Comma, Quote_None);
+    acc.SetCommentMark("#");
+    ClTextFile file;
+    ReadFrom(file, acc, text);
+    EXPECT_EQ(acc.Read(), 0);
+    EXPECT_STREQ(rec.a, "1");
+    EXPECT_EQ(acc.GetPhysicalLineNo(), 3);
+    EXPECT_EQ(acc.GetLogicalLineNo(), 1);
+    EXPECT_EQ(acc.Read(), 0);
+    EXPECT_STREQ(rec.a, "3");
+    EXPECT_EQ(acc.GetPhysicalLineNo(), 5);
+    EXPECT_EQ(acc.GetLogicalLineNo(), 2);
+    EXPECT_EQ(acc.Read(), 1);
+  }
+  {  // Reported, one by one.
+    Two rec = {};
+    ClTextAccessor acc("TWO", table, 2, &rec);
+    acc.SetMode(Delimiter_Comma, Quote_None);
+    acc.SetCommentMark("#");
+    acc.SetCommentSkip(false);
+    ClTextFile file;
+    ReadFrom(file, acc, text);
+    char line[ClTextAccessor::kLineSize];
+    EXPECT_EQ(acc.Read(), 3);
+    acc.GetReadLine(line);
+    EXPECT_STREQ(line, "#x");
+    EXPECT_EQ(acc.Read(), 3);
+    EXPECT_EQ(acc.Read(), 0);
+    EXPECT_EQ(acc.GetPhysicalLineNo(), 3);
+    EXPECT_EQ(acc.GetLogicalLineNo(), 1);
+  }
+  {  // Without a mark the logical number follows the physical one.
+    Two rec = {};
+    ClTextAccessor acc("TWO", table, 2, &rec);
+    acc.SetMode(Delimiter_Comma, Quote_None);
+    ClTextFile file;
+    ReadFrom(file, acc, "1,2\n#x\n");
+    EXPECT_EQ(acc.Read(), 0);
+    EXPECT_EQ(acc.Read(), 2);  // "#x" is one field
+    EXPECT_EQ(acc.GetPhysicalLineNo(), 2);
+    EXPECT_EQ(acc.GetLogicalLineNo(), 2);
+  }
+  {  // An empty mark makes every line a comment.
+    Two rec = {};
+    ClTextAccessor acc("TWO", table, 2, &rec);
+    acc.SetMode(Delimiter_Comma, Quote_None);
+    acc.SetCommentMark("");
+    ClTextFile file;
+    ReadFrom(file, acc, "1,2\n3,4\n");
+    EXPECT_EQ(acc.Read(), 1);
+    EXPECT_EQ(acc.GetPhysicalLineNo(), 2);
+  }
+}
+
+TEST_F(TextAccessorReadTest, LineEndsAndTheLastLine) {
+  struct Two {
+    char a[8];
+    char b[8];
+  };
+  const StTAFORMAT table[] = {{"a", 7, 0, 0, 8, 0, 0}, {"b", 7, 0, 8, 8, 0, 0}};
+  Two rec = {};
+  ClTextAccessor acc("TWO", table, 2, &rec);
+  acc.SetMode(Delimiter_Comma, Quote_None);
+  ClTextFile file;
+  // CR LF arrives as a bare line end; a last line without one still counts.
+  ReadFrom(file, acc, "1,2\r\n3,4");
+  EXPECT_EQ(acc.Read(), 0);
+  EXPECT_STREQ(rec.b, "2");
+  EXPECT_EQ(acc.Read(), 0);
+  EXPECT_STREQ(rec.a, "3");
+  EXPECT_STREQ(rec.b, "4");
+  EXPECT_EQ(acc.Read(), 1);
+  EXPECT_EQ(acc.Read(), 1);
+  EXPECT_EQ(acc.GetPhysicalLineNo(), 2);
+}
+
+TEST_F(TextAccessorReadTest, OverlongLinesAreRefusedWhole) {
+  struct Two {
+    char a[8];
+    char b[8];
+  };
+  const StTAFORMAT table[] = {{"a", 7, 0, 0, 8, 0, 0}, {"b", 7, 0, 8, 8, 0, 0}};
+  Two rec = {};
+  ClTextAccessor acc("TWO", table, 2, &rec);
+  acc.SetMode(Delimiter_Comma, Quote_None);
+  ClTextFile file;
+  // 1,023 bytes fit; 1,024 do not, and their tail is not a second record.
+  const std::string fits = "a," + std::string(1021, 'b');
+  const std::string tooLong = "c," + std::string(1020, 'd') + ",e,f";
+  ReadFrom(file, acc, fits + "\n" + tooLong + "\n5,6\n");
+  EXPECT_EQ(acc.Read(), 2);  // "b..." is longer than its slot, but the line is whole
+  char line[ClTextAccessor::kLineSize];
+  acc.GetReadLine(line);
+  EXPECT_EQ(std::string(line), fits);
+  EXPECT_EQ(acc.Read(), 2);
+  acc.GetReadLine(line);
+  EXPECT_EQ(std::string(line), tooLong.substr(0, 1023));
+  EXPECT_EQ(acc.GetPhysicalLineNo(), 2);
+  EXPECT_EQ(acc.Read(), 0);
+  EXPECT_STREQ(rec.a, "5");
+  // A shorter line leaves nothing of the longer one behind.
+  acc.GetReadLine(line);
+  EXPECT_EQ(std::string(line, 4), std::string("5,6\0", 4));
+  EXPECT_EQ(line[1000], '\0');
+  EXPECT_EQ(acc.GetPhysicalLineNo(), 3);
+}
+
+TEST_F(TextAccessorReadTest, AtMostOneHundredFields) {
+  char slots[100][2];
+  StTAFORMAT table[100];
+  for (int i = 0; i < 100; ++i) table[i] = {"f", 1, 0, i * 2, 2, 0, 0};
+  std::string hundred = "0";
+  for (int i = 1; i < 100; ++i) hundred += "," + std::to_string(i % 10);
+  for (_Delimiter d : {Delimiter_Comma, Delimiter_Space}) {
+    std::string line = hundred;
+    if (d == Delimiter_Space) {
+      for (char& ch : line) ch = ch == ',' ? ' ' : ch;
+    }
+    const char sep = d == Delimiter_Space ? ' ' : ',';
+    ClTextAccessor acc("WIDE", table, 100, slots);
+    acc.SetMode(d, Quote_None);
+    ClTextFile file;
+    ReadFrom(file, acc, line + "\n" + line + sep + "x\n");
+    EXPECT_EQ(acc.Read(), 0);
+    EXPECT_STREQ(slots[99], "9");
+    EXPECT_EQ(acc.Read(), 2);  // 101 fields
+  }
+}
+
+TEST_F(TextAccessorReadTest, ReadFailsOnAStreamThatCannotRead) {
+  char slot[8];
+  const StTAFORMAT table[] = {{"a", 7, 0, 0, 8, 0, 0}};
+  ClTextAccessor acc("ONE", table, 1, slot);
+  ClTextFile file;
+  ASSERT_EQ(file.Open("C:\\out.txt", TFOpen_Write), 0);
+  file.Attach(&acc);
+  EXPECT_EQ(acc.Read(), -1);
+  EXPECT_EQ(acc.GetPhysicalLineNo(), 0);
+}
+
+// Every kind of column, written and read back in every mode.
+struct Asset {
+  char code[12];
+  std::int16_t no;
+  std::uint8_t flag;
+  CY amount;
+  std::int32_t date;
+};
+const StTAFORMAT kAsset[] = {
+    {"Code", 10, 0, offsetof(Asset, code), 12, 0, 1},
+    {"No", 6, 0, offsetof(Asset, no), 2, 1, 1},
+    {"Flag", 3, 0, offsetof(Asset, flag), 1, 2, 0},
+    {"Amount", 21, 4, offsetof(Asset, amount), 8, 1, 0},
+    {"Date", 8, 0, offsetof(Asset, date), 4, 1, 0},
+};
+
+TEST_F(TextAccessorReadTest, RoundTripInEveryMode) {
+  const Asset records[] = {
+      {"A-01-00001", -12, 200, -1234567, 20240131},
+      {"ZZZZZZZZZZ", 32767, 0, kMax, 0},
+      {"0000000000", -32768, 255, -1, -1},
+  };
+  struct {
+    _Delimiter delimiter;
+    _Quote quote;
+  } modes[] = {
+      {Delimiter_Fixed, Quote_None},  {Delimiter_Comma, Quote_None},
+      {Delimiter_Comma, Quote_Single}, {Delimiter_Comma, Quote_Double},
+      {Delimiter_Tab, Quote_None},    {Delimiter_Tab, Quote_Double},
+      {Delimiter_Space, Quote_None},  {Delimiter_Space, Quote_Single},
+  };
+  for (const auto& m : modes) {
+    Asset rec;
+    ClTextAccessor writer("ASSET", kAsset, 5, &rec);
+    ASSERT_EQ(writer.SetMode(m.delimiter, m.quote), 0);
+    Written(writer, [&] {
+      EXPECT_EQ(writer.CommentWrite("#assets"), 0);
+      for (const Asset& r : records) {
+        rec = r;
+        EXPECT_EQ(writer.Write(), 0);
+      }
+    });
+
+    Asset back;
+    std::memset(&back, 0, sizeof back);
+    ClTextAccessor reader("ASSET", kAsset, 5, &back);
+    reader.SetMode(m.delimiter, m.quote);
+    reader.SetCommentMark("#");
+    ClTextFile file;
+    ASSERT_EQ(file.Open("C:\\out.txt", TFOpen_Read), 0);
+    file.Attach(&reader);
+    for (const Asset& r : records) {
+      ASSERT_EQ(reader.Read(), 0) << m.delimiter << "/" << m.quote;
+      EXPECT_STREQ(back.code, r.code);
+      EXPECT_EQ(back.no, r.no);
+      EXPECT_EQ(back.flag, r.flag);
+      EXPECT_EQ(back.amount, r.amount);
+      EXPECT_EQ(back.date, r.date);
+    }
+    EXPECT_EQ(reader.Read(), 1);
+    EXPECT_EQ(reader.GetPhysicalLineNo(), 4);
+    EXPECT_EQ(reader.GetLogicalLineNo(), 3);
+  }
+}
+
+}  // namespace

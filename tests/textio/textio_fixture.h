@@ -1,0 +1,74 @@
+// A throwaway Windows world for the text record tests: QUILL_HOME points at
+// a fresh temporary folder, so "C:\x.txt" is $QUILL_HOME/drive_c/x.txt.
+#ifndef QUILL_TESTS_TEXTIO_TEXTIO_FIXTURE_H_
+#define QUILL_TESTS_TEXTIO_TEXTIO_FIXTURE_H_
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "hoststub/admin.h"
+#include "platform/fault.h"
+#include "platform/winworld.h"
+#include "textio/textaccessor.h"
+#include "textio/textfile.h"
+
+class TextioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quill-textio-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    home_ = tmpl;
+    setenv("QUILL_HOME", tmpl, 1);
+    PlWorldReload();
+    HostReset();
+    std::filesystem::create_directories(home_ + "/drive_c");
+  }
+  void TearDown() override {
+    PlFaultReset();
+    std::filesystem::remove_all(home_);
+  }
+
+  // The POSIX path of a file in the root of drive C.
+  std::string OnDisk(const std::string& name) const { return home_ + "/drive_c/" + name; }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(OnDisk(name)); }
+
+  std::string Slurp(const std::string& name) const {
+    std::ifstream in(OnDisk(name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(OnDisk(name), std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+
+  // Runs `body` with `acc` attached to a fresh C:\out.txt and returns the
+  // bytes that reached the file.
+  template <typename F>
+  std::string Written(ClTextAccessor& acc, F&& body) {
+    ClTextFile file;
+    EXPECT_EQ(file.Open("C:\\out.txt", TFOpen_Write | TFOpen_Overwrite), 0);
+    EXPECT_EQ(file.Attach(&acc), 0);
+    body();
+    EXPECT_EQ(file.Close(), 0);
+    return Slurp("out.txt");
+  }
+
+  // Puts `bytes` into C:\in.txt and attaches `acc` to it for reading.
+  void ReadFrom(ClTextFile& file, ClTextAccessor& acc, const std::string& bytes) {
+    Put("in.txt", bytes);
+    ASSERT_EQ(file.Open("C:\\in.txt", TFOpen_Read), 0);
+    ASSERT_EQ(file.Attach(&acc), 0);
+  }
+
+  std::string home_;
+};
+
+#endif  // QUILL_TESTS_TEXTIO_TEXTIO_FIXTURE_H_
