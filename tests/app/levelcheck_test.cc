@@ -1,0 +1,82 @@
+// The installation compatibility check reads "VuzuroduDef.ini" in the current
+// folder and lets only level 3 through.
+#include <gtest/gtest.h>
+
+#include "app/levelcheck.h"
+#include "app_world.h"
+#include "dialog/scripted_frame.h"
+#include "platform/fileapi.h"
+#include "platform/msgbox.h"
+#include "platform/winworld.h"
+
+namespace {
+
+class LevelCheck : public AppWorld {};
+
+const char kInstallMessage[] =
+    "動作環境が不正です。\nQuill ホストが正しくインストールされているか確認してください。";
+const char kHostTooOld[] =
+    "ご利用の連動コンポーネントは、インストールされているQuill ホストでは使用できません。\n"
+    "Quill ホストの最新版を入手してインストールしてからご利用ください。";
+const char kComponentTooOld[] =
+    "ご利用の連動コンポーネントは、インストールされているQuill ホストでは使用できません。\n"
+    "連動コンポーネントの最新版を入手してインストールしてからご利用ください。";
+
+TEST_F(LevelCheck, LevelCodesAndMessages) {
+  struct Case {
+    const char* ini;  // null: no file
+    int code;
+    const char* message;  // null: passes silently
+  } cases[] = {
+      {nullptr, -1, kInstallMessage},
+      {"[Other]\r\nGK13=3\r\n", 1, kHostTooOld},            // no section: default "1"
+      {"[ProgramLevel]\r\nGK12=3\r\n", 1, kHostTooOld},     // no key: default "1"
+      {"[ProgramLevel]\r\nGK13=3\r\n", 0, nullptr},
+      {"[programlevel]\r\ngk13 = 3\r\n", 0, nullptr},      // names ignore case
+      {"[ProgramLevel]\r\nGK13=4\r\n", 2, kComponentTooOld},
+      {"[ProgramLevel]\r\nGK13=2\r\n", 1, kHostTooOld},
+      {"[ProgramLevel]\r\nGK13=\r\n", -1, kInstallMessage},  // empty value
+      {"[ProgramLevel]\r\nGK13=abc\r\n", 1, kHostTooOld},    // no digits reads as 0
+      {"[ProgramLevel]\r\nGK13=3rd\r\n", 0, nullptr},        // leading digits count
+  };
+  MakeFolder("C:\\prog");
+  ASSERT_EQ(PlSetCurrentFolder("C:\\prog"), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini ? c.ini : "(no file)");
+    if (c.ini) {
+      WriteWinFile("C:\\prog\\VuzuroduDef.ini", c.ini);
+    } else if (Exists("C:\\prog\\VuzuroduDef.ini")) {
+      ASSERT_EQ(PlRemove("C:\\prog\\VuzuroduDef.ini"), 0);
+    }
+    ClScriptedMessages shown;
+    PlSetMessagePresenter(&shown);
+    EXPECT_EQ(ReadProgramLevelCode(), c.code);
+    EXPECT_EQ(CheckProgramLevel(1), c.message ? 0 : 1);
+    EXPECT_EQ(CheckProgramLevel(0), c.message ? 0 : 1);  // silent without showMessage
+    PlSetMessagePresenter(nullptr);
+    if (c.message) {
+      ASSERT_EQ(shown.shown().size(), 1u);
+      EXPECT_EQ(shown.shown()[0].text, c.message);
+      EXPECT_EQ(shown.shown()[0].caption, "減価償却");
+      EXPECT_EQ(shown.shown()[0].style, MB_OK | MB_ICONEXCLAMATION);
+    } else {
+      EXPECT_TRUE(shown.shown().empty());
+    }
+  }
+}
+
+TEST_F(LevelCheck, DriveRootAsCurrentFolderGetsNoSecondBackslash) {
+  WriteWinFile("C:\\VuzuroduDef.ini", "[ProgramLevel]\r\nGK13=3\r\n");
+  ASSERT_EQ(PlSetCurrentFolder("C:\\"), 0);
+  EXPECT_EQ(ReadProgramLevelCode(), 0);
+}
+
+TEST_F(LevelCheck, FolderEndingInDoubleByteBackslashGetsItsSeparator) {
+  // 表 is 0x95 0x5C: its second byte is not a separator.
+  MakeFolder("C:\\表");
+  WriteWinFile("C:\\表\\VuzuroduDef.ini", "[ProgramLevel]\r\nGK13=4\r\n");
+  ASSERT_EQ(PlSetCurrentFolder("C:\\表"), 0);
+  EXPECT_EQ(ReadProgramLevelCode(), 2);
+}
+
+}  // namespace

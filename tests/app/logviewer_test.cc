@@ -1,0 +1,54 @@
+// The log viewer's command line, and starting and waiting for it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/logviewer.h"
+#include "app_world.h"
+#include "platform/process.h"
+
+namespace {
+
+class LogViewer : public AppWorld {};
+
+TEST_F(LogViewer, CommandLineQuotesTheLogPath) {
+  std::string commandLine, folder;
+  BuildViewerCommandLine("C:\\out put\\QuillTalSysErr.txt", &commandLine, &folder);
+  EXPECT_EQ(folder, "C:\\Program Files\\Windows NT\\Accessories");
+  EXPECT_EQ(commandLine,
+            "C:\\Program Files\\Windows NT\\Accessories\\Wordpad.exe \"C:\\out put\\QuillTalSysErr.txt\"");
+}
+
+// Records what the wait did with the user interface.
+class RecordingPump : public PlMessagePump {
+ public:
+  void DispatchPending(int) override { calls.push_back("pending"); }
+  void DispatchPaint() override {
+    if (calls.empty() || calls.back() != "paint") calls.push_back("paint");
+  }
+  void DiscardPending() override { calls.push_back("discard"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(LogViewer, WaitsForTheEditorAndDropsInputGivenMeanwhile) {
+  RecordingPump pump;
+  PlMessagePump* previous = PlSetMessagePump(&pump);
+  std::string commandLine, folder;
+  BuildViewerCommandLine("C:\\a b\\log.txt", &commandLine, &folder);
+  EXPECT_EQ(ExecuteProcess(commandLine.data(), folder.c_str(), 1), 1);
+  PlSetMessagePump(previous);
+  // The path with its blank arrived as one argument, and the editor had
+  // ended when the call returned.
+  EXPECT_EQ(EditorRecord(), "C:\\a b\\log.txt|\nend\n");
+  ASSERT_GE(pump.calls.size(), 2u);
+  EXPECT_EQ(pump.calls.front(), "pending");
+  EXPECT_EQ(pump.calls.back(), "discard");
+}
+
+TEST_F(LogViewer, MissingEditorIsReportedWithoutWaiting) {
+  char commandLine[] = "C:\\Program Files\\Nowhere\\Wordpad.exe \"C:\\log.txt\"";
+  EXPECT_EQ(ExecuteProcess(commandLine, "C:\\", 1), 0);
+}
+
+}  // namespace
