@@ -1,0 +1,225 @@
+// Whole exports through the stand-in host: ledger fixtures imported as a user
+// would, the files compared with the expected ones; and exports that fail,
+// which must say so and leave the destination as it was.
+#include "export/exportjob.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/logcatalog.h"
+#include "export_world.h"
+#include "host/hostapi.h"
+#include "hoststub/admin.h"
+#include "platform/fault.h"
+
+namespace {
+
+const char kPath[] = "C:\\out\\assets.csv";
+const char kKindPath[] = "C:\\out\\syurui.SSC";
+const char kLogPath[] = "C:\\out\\QuillTalSysErr.txt";
+
+class JobTest : public ExportWorld {
+ protected:
+  void SetUp() override {
+    ExportWorld::SetUp();
+    MakeFolder("C:\\out");
+  }
+
+  // Runs the three operations as the application does; returns the result.
+  _ExportResult Export(const char* path = kPath, const char* logName = "QuillTalSysErr.txt") {
+    StDATAINFO info;
+    std::memset(&info, 0, sizeof info);
+    ClSetData* sets = ClDataMgr::Inst()->GetSetObject(5, 1);
+    if (sets != nullptr && sets->GetSelectedInfo() != nullptr) info = *sets->GetSelectedInfo();
+    ClExportJob job(logName);
+    job.outputPath = path;
+    job.WriteHeader(&info);
+    job.WriteAssets();
+    job.WriteKinds(&info);
+    char text[1024];
+    FormatExportFailure(job, text, sizeof text);
+    failure_ = text;
+    failedPath_ = job.GetFailedPath();
+    return job.GetResult();
+  }
+
+  // Keeps the expected output of a fixture in sync when QUILL_UPDATE_GOLDEN
+  // is set; otherwise compares.
+  void ExpectGolden(const std::string& actual, const std::string& name) {
+    if (std::getenv("QUILL_UPDATE_GOLDEN") != nullptr) {
+      std::ofstream f(std::string(std::getenv("QUILL_SOURCE_DIR")) + "/tests/export/data/" + name,
+                      std::ios::binary);
+      f << actual;
+      return;
+    }
+    EXPECT_EQ(actual, ReadDataFile(name)) << name << ":\n" << Utf8(actual);
+  }
+
+  // Puts earlier outputs at the destination.
+  void PlaceOldFiles() {
+    WriteWinFile(kPath, "old data\r\n");
+    WriteWinFile(kKindPath, "old kinds\r\n");
+    WriteWinFile(kLogPath, "old log\r\n");
+  }
+  void ExpectOldFiles(const std::string& what) {
+    EXPECT_EQ(ReadWinFile(kPath), "old data\r\n") << what;
+    EXPECT_EQ(ReadWinFile(kKindPath), "old kinds\r\n") << what;
+    EXPECT_EQ(ReadWinFile(kLogPath), "old log\r\n") << what;
+    EXPECT_EQ(ListFolder("C:\\out"),
+              (std::vector<std::string>{"QuillTalSysErr.txt", "assets.csv", "syurui.SSC"}))
+        << what;
+  }
+
+  std::string failure_;
+  std::string failedPath_;
+};
+
+TEST_F(JobTest, LedgerFixtureExportsAsExpected) {
+  ImportLedger("ledger_mix.json", 7);
+  PlaceOldFiles();
+  ASSERT_EQ(Export(), ExportResult_Remarks) << failure_;
+  ExpectGolden(ReadWinFile(kPath), "mix_expected.csv");
+  ExpectGolden(ReadWinFile(kKindPath), "mix_expected.SSC");
+  ExpectGolden(ReadWinFile(kLogPath), "mix_expected_log.txt");
+  EXPECT_EQ(ListFolder("C:\\out"),
+            (std::vector<std::string>{"QuillTalSysErr.txt", "assets.csv", "syurui.SSC"}));
+  EXPECT_EQ(failure_, "");
+}
+
+TEST_F(JobTest, EmptyLedgerIsCleanAndHoldsTheHeaderOnly) {
+  ClHostAdmin admin(home());
+  ASSERT_TRUE(admin.ImportJson(R"({"dataNo": 3, "companyName": "Empty", "businessForm": 9})", "empty.json").ok());
+  ASSERT_TRUE(admin.Login("tester", 3).ok());
+  HostReset();
+  ASSERT_EQ(Export("C:\\out\\empty.csv", "QuillSevSysErr.txt"), ExportResult_Clean);
+  std::vector<std::string> lines = SplitLines(ReadWinFile("C:\\out\\empty.csv"));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[2], "顧問先名称=Empty");
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(ReadWinFile("C:\\out\\QuillSevSysErr.txt"), "");
+  std::vector<std::string> kinds = SplitLines(ReadWinFile(kKindPath));
+  ASSERT_EQ(kinds.size(), 17u);
+  EXPECT_EQ(kinds.back(), "[SisanSyurui]");
+}
+
+TEST_F(JobTest, LumpSumAssetTakesAtMostNinetyNineItems) {
+  std::string items;
+  for (int i = 1; i <= 150; ++i) {
+    if (i > 1) items += ",";
+    items += R"({"itemNo": ")" + std::to_string(i) + R"(", "itemName": "x", "itemQuantity": 100})";
+  }
+  ClHostAdmin admin(home());
+  std::string json = R"({"dataNo": 4, "companyName": "Items", "assets": [)"
+                     R"({"assetCode": "5", "method": 4, "items": [)" + items + "]}]}";
+  ASSERT_TRUE(admin.ImportJson(json, "items.json").ok());
+  ASSERT_TRUE(admin.Login("tester", 4).ok());
+  HostReset();
+  ASSERT_EQ(Export(), ExportResult_Remarks);
+  std::vector<std::string> lines = SplitLines(ReadWinFile(kPath));
+  ASSERT_EQ(lines.size(), 7u + 99u);
+  EXPECT_EQ(SplitFields(lines[7])[0], "00000501");
+  EXPECT_EQ(SplitFields(lines.back())[0], "00000599");
+  // Item 100 (number 00) is left out with one warning; items 101 to 150 are
+  // never fetched.
+  char entry[512];
+  std::snprintf(entry, sizeof entry, "%s\r\n", WarnTooManyItems);
+  EXPECT_EQ(ReadWinFile(kLogPath), entry);
+}
+
+TEST_F(JobTest, HostWalkFailureEndsTheExportAndKeepsEarlierFiles) {
+  const HostFaultPoint points[] = {HostFault_MoveReady,      HostFault_GetCount,
+                                   HostFault_Move,           HostFault_MoveReadyIkkatsu,
+                                   HostFault_GetIkkatsuCount, HostFault_MoveIkkatsu,
+                                   HostFault_LoadShisanKubunInfo};
+  ImportLedger("ledger_mix.json", 7);
+  for (HostFaultPoint point : points) {
+    int failures = 0;
+    for (int n : {1, 3}) {
+      PlaceOldFiles();
+      HostReset();
+      HostFaultArm(point, n);
+      _ExportResult result = Export();
+      const std::string what = "point " + std::to_string(point) + " call " + std::to_string(n);
+      if (!HostFaultFired(point)) {
+        EXPECT_EQ(result, ExportResult_Remarks) << what;
+        continue;
+      }
+      ++failures;
+      EXPECT_EQ(result, ExportResult_HostFailed) << what;
+      EXPECT_EQ(failure_,
+                "減価償却情報の出力に失敗しました。\n\n減価償却データを読み込めませんでした。\n\nアプリケーションを終了します。")
+          << what;
+      ExpectOldFiles(what);
+    }
+    EXPECT_GT(failures, 0) << "point " << point << " was never reached";
+  }
+}
+
+TEST_F(JobTest, DestinationThatCannotBeCreated) {
+  ImportLedger("ledger_mix.json", 7);
+  ASSERT_EQ(Export("C:\\missing\\assets.csv"), ExportResult_FileFailed);
+  EXPECT_EQ(failedPath_, "C:\\missing\\QuillTalSysErr.txt");
+  EXPECT_EQ(failure_,
+            "減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ C:\\missing\\QuillTalSysErr.txt"
+            "\n\nアプリケーションを終了します。");
+  std::vector<std::string> top = ListFolder("C:\\");
+  EXPECT_EQ(std::find(top.begin(), top.end(), "missing"), top.end());
+}
+
+TEST_F(JobTest, DataFileNamedLikeTheKindFileOrTheLog) {
+  ImportLedger("ledger_mix.json", 7);
+  for (const char* path : {"C:\\out\\SYURUI.ssc", "C:\\out\\QuillTalSysErr.txt"}) {
+    PlaceOldFiles();
+    EXPECT_EQ(Export(path), ExportResult_FileFailed) << path;
+    EXPECT_EQ(failedPath_, path);
+    ExpectOldFiles(path);
+  }
+}
+
+// Every file operation of an export fails in turn, as a full disk, an I/O
+// error or a failing rename would make it: each failure is reported with
+// the file it hit, earlier files stay whole, no temporary remains.
+TEST_F(JobTest, FileFailuresAtEveryStepKeepEarlierFiles) {
+  ClHostAdmin admin(home());
+  ASSERT_TRUE(admin.Generate(3000, 11, 9).ok());
+  ASSERT_TRUE(admin.Login("tester", 9).ok());
+  HostReset();
+  const PlFaultPoint points[] = {PlFault_Open, PlFault_Write, PlFault_Close, PlFault_Sync, PlFault_Rename};
+  const std::string outputs[] = {kPath, kKindPath, kLogPath};
+  for (PlFaultPoint point : points) {
+    int n = 1;
+    for (;; ++n) {
+      PlaceOldFiles();
+      HostReset();
+      PlFaultReset();
+      PlFaultArm(point, n);
+      _ExportResult result = Export();
+      const bool fired = PlFaultFired(point);
+      PlFaultReset();
+      const std::string what = "point " + std::to_string(point) + " call " + std::to_string(n);
+      if (!fired) {
+        EXPECT_NE(result, ExportResult_FileFailed) << what;
+        EXPECT_EQ(ListFolder("C:\\out"),
+                  (std::vector<std::string>{"QuillTalSysErr.txt", "assets.csv", "syurui.SSC"}))
+            << what;
+        EXPECT_NE(ReadWinFile(kPath), "old data\r\n") << what;
+        break;
+      }
+      EXPECT_EQ(result, ExportResult_FileFailed) << what;
+      EXPECT_NE(std::find(std::begin(outputs), std::end(outputs), failedPath_), std::end(outputs))
+          << what << ": " << failedPath_;
+      ExpectOldFiles(what);
+      ASSERT_LT(n, 200) << what;
+    }
+    EXPECT_GT(n, 1) << "point " << point << " was never reached";
+  }
+}
+
+}  // namespace
