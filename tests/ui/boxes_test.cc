@@ -1,0 +1,160 @@
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "platform/msgbox.h"
+#include "platform/winworld.h"
+#include "qt_env.h"
+#include "ui/answers.h"
+#include "ui/filesave.h"
+#include "ui/messagebox.h"
+
+namespace {
+
+class BoxesTest : public TempHome {
+ protected:
+  void SetUp() override {
+    TempHome::SetUp();
+    QtAnswerScript::Arm();
+  }
+  void TearDown() override {
+    QtAnswerScript::Disarm();
+    TempHome::TearDown();
+  }
+};
+
+TEST_F(BoxesTest, StylesGiveIconsButtonsAndAnswers) {
+  const struct {
+    UINT style;
+    int answer;  // 0: none queued
+    QMessageBox::Icon icon;
+    QStringList buttons;
+    QMessageBox::StandardButton defaultButton;
+    int result;
+  } cases[] = {
+      {MB_OK | MB_ICONINFORMATION, IDOK, QMessageBox::Information, {"OK"}, QMessageBox::Ok, IDOK},
+      {MB_OK | MB_ICONEXCLAMATION, IDOK, QMessageBox::Warning, {"OK"}, QMessageBox::Ok, IDOK},
+      {MB_YESNO | MB_ICONQUESTION, IDYES, QMessageBox::Question, {"はい(&Y)", "いいえ(&N)"}, QMessageBox::Yes, IDYES},
+      {MB_YESNO | MB_ICONQUESTION, IDNO, QMessageBox::Question, {"はい(&Y)", "いいえ(&N)"}, QMessageBox::Yes, IDNO},
+      {MB_YESNO | MB_ICONQUESTION | 0x100, 0, QMessageBox::Question, {"はい(&Y)", "いいえ(&N)"}, QMessageBox::No, IDNO},
+      {0x01 | 0x10, 0, QMessageBox::Critical, {"OK", "キャンセル"}, QMessageBox::Ok, IDCANCEL},
+      {MB_OK, 0, QMessageBox::NoIcon, {"OK"}, QMessageBox::Ok, IDOK},
+  };
+  int unanswered = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    if (c.answer != 0) QtAnswerScript::QueueMessage(c.answer);
+    unanswered += c.answer == 0;
+    EXPECT_EQ(QtShowMessageBox(nullptr, Cp("出力先のフォルダが存在しません。\n\n作成しますか？").c_str(),
+                               Cp("減価償却").c_str(), c.style),
+              c.result);
+    const StSHOWNMESSAGE& shown = QtAnswerScript::Messages().back();
+    EXPECT_EQ(shown.caption, QStringLiteral("減価償却"));
+    EXPECT_EQ(shown.text, QStringLiteral("出力先のフォルダが存在しません。\n\n作成しますか？"));
+    EXPECT_EQ(shown.icon, c.icon);
+    EXPECT_EQ(shown.buttonTexts, c.buttons);
+    EXPECT_EQ(shown.defaultButton, c.defaultButton);
+  }
+  EXPECT_EQ(QtAnswerScript::Unanswered(), unanswered);
+}
+
+TEST_F(BoxesTest, PresenterRoutesMessageBoxA) {
+  QtMessagePresenter presenter;
+  PlMessagePresenter* previous = PlSetMessagePresenter(&presenter);
+  QtAnswerScript::QueueMessage(IDOK);
+  EXPECT_EQ(MessageBoxA(nullptr, Cp("動作環境が不正です。").c_str(), Cp("減価償却").c_str(), 0x30), IDOK);
+  PlSetMessagePresenter(previous);
+  ASSERT_EQ(QtAnswerScript::Messages().size(), 1u);
+  EXPECT_EQ(QtAnswerScript::Messages()[0].text, QStringLiteral("動作環境が不正です。"));
+  EXPECT_EQ(QtAnswerScript::Messages()[0].icon, QMessageBox::Warning);
+}
+
+TEST(NameFilterTest, WindowsFiltersBecomeQtFilters) {
+  const struct {
+    const char* in;
+    QStringList out;
+  } cases[] = {
+      {"CSV Files (*.csv)|*.csv||", {"CSV Files (*.csv)"}},
+      {"CSV|*.csv|All (*.*)|*.*||", {"CSV (*.csv)", "All (*.*)"}},
+      {"Texts|*.txt;*.log||", {"Texts (*.txt *.log)"}},
+      {"", {}},
+      {"|*.csv||", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QtNameFilters(c.in), c.out) << c.in;
+}
+
+ClFileSaveOptions CsvOptions(const std::string& folder, const std::string& name) {
+  ClFileSaveOptions o;
+  o.title = Cp("保存ファイルを指定");
+  o.filter = "CSV Files (*.csv)|*.csv||";
+  o.defaultExt = "CSV";
+  o.initialFolder = folder;
+  o.initialName = name;
+  return o;
+}
+
+TEST_F(BoxesTest, FileSaveMapsTheFolderAndTheAnswerThroughTheDriveMap) {
+  const QString out = MakeDir(QStringLiteral("drive_c/出力"));
+  QtAnswerScript::QueueFileSave(out + QStringLiteral("/資産.csv"));
+  std::string path = "unchanged";
+  EXPECT_TRUE(QtRunFileSaveDialog(nullptr, CsvOptions(Cp("C:\\出力\\"), Cp("前回.csv")), &path));
+  EXPECT_EQ(path, Cp("C:\\出力\\資産.csv"));
+
+  ASSERT_EQ(QtAnswerScript::FileDialogs().size(), 1u);
+  const StSHOWNFILEDIALOG& d = QtAnswerScript::FileDialogs()[0];
+  EXPECT_EQ(d.title, QStringLiteral("保存ファイルを指定"));
+  EXPECT_EQ(d.nameFilters, QStringList{QStringLiteral("CSV Files (*.csv)")});
+  EXPECT_EQ(d.defaultSuffix, QStringLiteral("CSV"));
+  EXPECT_EQ(d.directory, out);
+  EXPECT_EQ(d.selection, out + QStringLiteral("/前回.csv"));
+  EXPECT_EQ(d.acceptMode, QFileDialog::AcceptSave);
+  EXPECT_TRUE(d.options.testFlag(QFileDialog::DontUseNativeDialog));
+  EXPECT_TRUE(d.options.testFlag(QFileDialog::DontConfirmOverwrite));
+}
+
+TEST_F(BoxesTest, FileSaveCancelLeavesThePathAlone) {
+  QtAnswerScript::QueueFileSave(std::nullopt);
+  std::string path = "unchanged";
+  EXPECT_FALSE(QtRunFileSaveDialog(nullptr, CsvOptions("C:\\", "a.csv"), &path));
+  EXPECT_EQ(path, "unchanged");
+  // Armed but nothing queued: cancelled, never blocking.
+  EXPECT_FALSE(QtRunFileSaveDialog(nullptr, CsvOptions("C:\\", "a.csv"), &path));
+  EXPECT_EQ(QtAnswerScript::Unanswered(), 1);
+}
+
+TEST_F(BoxesTest, FileSaveStartsInTheNearestExistingFolder) {
+  const QString c = MakeDir(QStringLiteral("drive_c/a"));
+  const struct {
+    const char* folder;
+    QString directory;
+  } cases[] = {
+      {"C:\\a\\missing\\deeper\\", c},
+      {"C:", home_ + QStringLiteral("/drive_c")},  // a drive alone: its current folder
+      {"", home_ + QStringLiteral("/drive_c")},    // none: the current folder, C:\ by default
+      {"Q:\\nowhere\\", home_ + QStringLiteral("/drive_c")},  // an unmapped drive
+  };
+  for (const auto& t : cases) {
+    QtAnswerScript::QueueFileSave(std::nullopt);
+    std::string path;
+    QtRunFileSaveDialog(nullptr, CsvOptions(t.folder, ""), &path);
+    EXPECT_EQ(QtAnswerScript::FileDialogs().back().directory, t.directory) << t.folder;
+  }
+}
+
+TEST_F(BoxesTest, FileSaveAnswerOutsideTheMapIsRefused) {
+  QFile ini(home_ + QStringLiteral("/drives.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write(("[Drives]\nD=fixed," + home_.toUtf8() + "/d\n"));
+  ini.close();
+  MakeDir(QStringLiteral("d"));
+  PlWorldReload();
+  QtAnswerScript::QueueFileSave(QStringLiteral("/tmp/elsewhere.csv"));
+  QtAnswerScript::QueueFileSave(home_ + QStringLiteral("/d/x.csv"));
+  std::string path = "unchanged";
+  EXPECT_FALSE(QtRunFileSaveDialog(nullptr, CsvOptions("D:\\", ""), &path));
+  EXPECT_EQ(path, "unchanged");
+  EXPECT_TRUE(QtRunFileSaveDialog(nullptr, CsvOptions("D:\\", ""), &path));
+  EXPECT_EQ(path, "D:\\x.csv");
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <QWidget>
+
+#include "platform/process.h"
+#include "qt_env.h"
+#include "ui/pump.h"
+#include "ui/uisession.h"
+
+namespace {
+
+class PaintCounter : public QWidget {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+struct Window {
+  Window() {
+    auto* layout = new QVBoxLayout(&top);
+    layout->addWidget(edit = new QLineEdit);
+    layout->addWidget(button = new QPushButton(QStringLiteral("OK")));
+    layout->addWidget(canvas = new PaintCounter);
+    canvas->setMinimumSize(50, 50);
+    QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    top.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&top));
+    top.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&top));
+    edit->setFocus();
+  }
+  QWidget top;
+  QLineEdit* edit;
+  QPushButton* button;
+  PaintCounter* canvas;
+  int clicks = 0;
+};
+
+TEST(PumpTest, WhileWaitingOnlyRepaintsHappenAndInputIsDropped) {
+  Window w;
+  QtMessagePump pump;
+  pump.DispatchPending(100);
+  pump.DispatchPaint();
+  EXPECT_TRUE(pump.Blocking());
+
+  QTest::keyClicks(w.edit, QStringLiteral("abc"));
+  QTest::mouseClick(w.button, Qt::LeftButton);
+  w.top.windowHandle()->close();  // the close box
+  const int before = w.canvas->paints;
+  w.canvas->update();
+  pump.DispatchPaint();
+  EXPECT_GT(w.canvas->paints, before);
+  EXPECT_EQ(w.edit->text(), QString());
+  EXPECT_EQ(w.clicks, 0);
+  EXPECT_TRUE(w.top.isVisible());
+  EXPECT_GT(pump.Dropped(), 0);
+
+  pump.DiscardPending();
+  EXPECT_FALSE(pump.Blocking());
+  QTest::keyClicks(w.edit, QStringLiteral("x"));
+  QTest::mouseClick(w.button, Qt::LeftButton);
+  EXPECT_EQ(w.edit->text(), QStringLiteral("x"));
+  EXPECT_EQ(w.clicks, 1);
+}
+
+TEST(PumpTest, SessionInstallsPresenterAndPumpAndRestoresThem) {
+  PlMessagePump* before = PlGetMessagePump();
+  PlMessagePresenter* presenterBefore = PlGetMessagePresenter();
+  {
+    QtUiSession session;
+    EXPECT_NE(dynamic_cast<QtMessagePump*>(PlGetMessagePump()), nullptr);
+    EXPECT_NE(dynamic_cast<QtMessagePresenter*>(PlGetMessagePresenter()), nullptr);
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+  }
+  EXPECT_EQ(PlGetMessagePump(), before);
+  EXPECT_EQ(PlGetMessagePresenter(), presenterBefore);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "qt_env.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/mbcs.h"
+#include "platform/winworld.h"
+
+// Qt and fontconfig keep caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\n";
+}
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "quill-ui-tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+std::unique_ptr<QTemporaryDir>& HomeDir() {
+  static std::unique_ptr<QTemporaryDir> dir;
+  return dir;
+}
+
+}  // namespace
+
+std::string Cp(const char* utf8) {
+  std::string out;
+  EXPECT_TRUE(PlUtf8ToCp932(utf8, &out)) << utf8;
+  return out;
+}
+
+void TempHome::SetUp() {
+  HomeDir() = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quill-ui-XXXXXX"));
+  ASSERT_TRUE(HomeDir()->isValid());
+  home_ = HomeDir()->path();
+  setenv("QUILL_HOME", home_.toUtf8().constData(), 1);
+  PlWorldReload();
+}
+
+void TempHome::TearDown() {
+  unsetenv("QUILL_HOME");
+  HomeDir().reset();
+}
+
+QString TempHome::MakeDir(const QString& rel) {
+  const QString path = home_ + QStringLiteral("/") + rel;
+  EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
+  return path;
+}

@@ -1,0 +1,24 @@
+// Shared pieces of the Qt tests: the QApplication (offscreen unless a
+// platform is chosen), a fresh QUILL_HOME per test, and CP932 literals.
+#ifndef QUILL_TESTS_UI_QT_ENV_H_
+#define QUILL_TESTS_UI_QT_ENV_H_
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <string>
+
+// CP932 bytes of a UTF-8 literal.
+std::string Cp(const char* utf8);
+
+// A temporary QUILL_HOME with the default drive map (C: its drive_c).
+class TempHome : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Makes a folder (POSIX, below the home) and returns its path.
+  QString MakeDir(const QString& rel);
+  QString home_;
+};
+
+#endif  // QUILL_TESTS_UI_QT_ENV_H_

@@ -1,0 +1,39 @@
+// Writes a picture of the conditions dialog with realistic texts, to look at
+// how the Japanese captions render.
+#include <QDialog>
+#include <QPixmap>
+#include <QTest>
+
+#include "qt_env.h"
+#include "ui/answers.h"
+#include "ui/qtframe.h"
+
+namespace {
+
+class Filler : public ClDialogHandler {
+ public:
+  explicit Filler(QtDialogFrame* frame) : frame_(frame) {}
+  void OnInitDialog() override {
+    frame_->SetControlText(1002, Cp(" 株式会社サンプル商事"));
+    frame_->SetControlText(1003, Cp(" 2021/04/01～2022/03/31"));
+    frame_->SetControlText(1007, Cp("C:\\Quill\\Data\\固定資産.csv"));
+  }
+  bool PreTranslateKeyDown(int, int) override { return false; }
+  void OnCommand(int) override {}
+
+ private:
+  QtDialogFrame* frame_;
+};
+
+TEST(ScreenshotTest, DialogRendersToPng) {
+  QtDialogFrame frame;
+  Filler filler(&frame);
+  ASSERT_TRUE(frame.Open(&filler, 130));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.Window()));
+  const QPixmap shot = frame.Window()->grab();
+  EXPECT_EQ(shot.size() / shot.devicePixelRatio(), frame.Window()->size());
+  const QString path = QStringLiteral(QUILL_UI_SHOT_DIR "/conditions_dialog.png");
+  EXPECT_TRUE(shot.save(path)) << path.toStdString();
+}
+
+}  // namespace
