@@ -60,6 +60,12 @@ void StoreSlot(unsigned char* slot, T v) {
   std::memcpy(slot, &v, sizeof v);
 }
 
+// "00" to "99", for writing two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 }  // namespace
 
 ClTextAccessor::ClTextAccessor(const char* formatName, const StTAFORMAT* formats,
@@ -130,6 +136,14 @@ inline void ClTextAccessor::_Put(const char* p, std::size_t n) {
     return;
   }
   _PutSlow(p, n);
+}
+
+// Room for n more bytes of the line, draining what was gathered when needed;
+// null when n exceeds the whole buffer.
+inline char* ClTextAccessor::_Reserve(std::size_t n) {
+  if (n <= kOutSize - outPos_) return out_ + outPos_;
+  _Drain();
+  return n <= kOutSize ? out_ : nullptr;
 }
 
 void ClTextAccessor::_PutSlow(const char* p, std::size_t n) {
@@ -241,106 +255,153 @@ void ClTextAccessor::_FormatItem(std::int32_t row) {
 
   const unsigned char* slot =
       static_cast<const unsigned char*>(recordBuffer) + f.offset;
-  char num[32];
-  char* end = num;
   switch (f.kind) {
-    case 0: {
-      // The text is cut at the column's width, and never read past its slot.
-      std::size_t limit = width;
-      if (f.size <= 0) {
-        limit = 0;
-      } else if (static_cast<std::size_t>(f.size) < limit) {
-        limit = static_cast<std::size_t>(f.size);
-      }
-      const char* text = reinterpret_cast<const char*>(slot);
-      const std::size_t len = strnlen(text, limit);
-      if (fixed) {
-        _Put(text, len);
-        _Fill(' ', width - len);
-      } else {
-        const char q = QuoteChar(quote);
-        if (q != 0) _Put(&q, 1);
-        _Put(text, len);
-        if (q != 0) _Put(&q, 1);
-      }
+    case 0:
+      _FormatText(reinterpret_cast<const char*>(slot), f.size, width, fixed);
       return;
-    }
-    case 1: {
-      if (f.size == 8) {
-        const CY v = LoadSlot<CY>(slot);
-        const bool negative = v < 0;
-        const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(v)
-                                         : static_cast<std::uint64_t>(v);
-        int decimals = f.decimals;
-        if (decimals < 0) decimals = 0;
-        if (decimals > 4) decimals = 4;
-        if (negative) *end++ = '-';
-        end = std::to_chars(end, num + sizeof num, a / 10000).ptr;
-        const std::size_t len = static_cast<std::size_t>(end - num);
-        if (fixed) {
-          const long target = decimals > 0 ? static_cast<long>(width) - decimals - 1
-                                           : static_cast<long>(width);
-          if (target > static_cast<long>(len)) {
-            _Fill(' ', static_cast<std::size_t>(target) - len);
-          }
-        }
-        if (decimals > 0) {
-          unsigned fraction = static_cast<unsigned>(a % 10000);
-          char digits[5] = {'.', static_cast<char>('0' + fraction / 1000),
-                            static_cast<char>('0' + fraction / 100 % 10),
-                            static_cast<char>('0' + fraction / 10 % 10),
-                            static_cast<char>('0' + fraction % 10)};
-          std::memcpy(end, digits, 1 + static_cast<std::size_t>(decimals));
-          end += 1 + decimals;
-        }
-        _Put(num, static_cast<std::size_t>(end - num));
-        return;
-      }
-      std::int32_t v;
+    case 1:
       switch (f.size) {
         case 1:
-          v = LoadSlot<std::int8_t>(slot);
-          break;
-        case 2:
-          v = LoadSlot<std::int16_t>(slot);
-          break;
-        case 4:
-          v = LoadSlot<std::int32_t>(slot);
-          break;
-        default:
+          _FormatInteger(LoadSlot<std::int8_t>(slot), width, fixed);
           return;
-      }
-      end = std::to_chars(num, num + sizeof num, v).ptr;
-      break;
-    }
-    case 2: {
-      std::uint64_t v;
-      switch (f.size) {
-        case 1:
-          v = LoadSlot<std::uint8_t>(slot);
-          break;
         case 2:
-          v = LoadSlot<std::uint16_t>(slot);
-          break;
+          _FormatInteger(LoadSlot<std::int16_t>(slot), width, fixed);
+          return;
         case 4:
-          v = LoadSlot<std::uint32_t>(slot);
-          break;
+          _FormatInteger(LoadSlot<std::int32_t>(slot), width, fixed);
+          return;
         case 8:
-          v = LoadSlot<std::uint64_t>(slot);
-          break;
+          _FormatCurrency(LoadSlot<CY>(slot), f.decimals, width, fixed);
+          return;
         default:
           return;
       }
-      end = std::to_chars(num, num + sizeof num, v).ptr;
-      break;
-    }
+    case 2:
+      switch (f.size) {
+        case 1:
+          _FormatInteger(LoadSlot<std::uint8_t>(slot), width, fixed);
+          return;
+        case 2:
+          _FormatInteger(LoadSlot<std::uint16_t>(slot), width, fixed);
+          return;
+        case 4:
+          _FormatInteger(LoadSlot<std::uint32_t>(slot), width, fixed);
+          return;
+        case 8:
+          _FormatUnsigned(LoadSlot<std::uint64_t>(slot), false, width, fixed);
+          return;
+        default:
+          return;
+      }
     default:
       return;
   }
-  // An integer column: right-aligned in fixed mode, a longer number whole.
-  const std::size_t len = static_cast<std::size_t>(end - num);
-  if (fixed && width > len) _Fill(' ', width - len);
-  _Put(num, len);
+}
+
+// The text is cut at the column's width, and never read past its slot.
+void ClTextAccessor::_FormatText(const char* text, std::int32_t size,
+                                 std::size_t width, bool fixed) {
+  std::size_t limit = width;
+  if (size <= 0) {
+    limit = 0;
+  } else if (static_cast<std::size_t>(size) < limit) {
+    limit = static_cast<std::size_t>(size);
+  }
+  const char q = fixed ? 0 : QuoteChar(quote);
+  const std::size_t need = (fixed ? width : limit) + 2;
+  char* p = _Reserve(need);
+  if (p == nullptr) {
+    // A column wider than the line buffer: in pieces.
+    const std::size_t len = strnlen(text, limit);
+    if (q != 0) _Put(&q, 1);
+    _Put(text, len);
+    if (q != 0) _Put(&q, 1);
+    if (fixed) _Fill(' ', width - len);
+    return;
+  }
+  char* const begin = p;
+  if (q != 0) *p++ = q;
+  std::size_t len = 0;
+  while (len < limit && text[len] != '\0') {
+    p[len] = text[len];
+    ++len;
+  }
+  p += len;
+  if (q != 0) *p++ = q;
+  if (fixed && width > len) {
+    std::memset(p, ' ', width - len);
+    p += width - len;
+  }
+  outPos_ += static_cast<std::size_t>(p - begin);
+}
+
+// An integer column: a leading "-" when negative; right-aligned to the width
+// in fixed mode, a longer number whole. Delimited lines (the common case) get
+// the digits straight into the line buffer.
+void ClTextAccessor::_FormatUnsigned(std::uint64_t magnitude, bool negative,
+                                     std::size_t width, bool fixed) {
+  if (fixed) {
+    char num[kNumberRoom];
+    char* end = num;
+    if (negative) *end++ = '-';
+    end = std::to_chars(end, num + sizeof num, magnitude).ptr;
+    const std::size_t len = static_cast<std::size_t>(end - num);
+    if (width > len) _Fill(' ', width - len);
+    _Put(num, len);
+    return;
+  }
+  char* const begin = _Reserve(kNumberRoom);
+  char* p = begin;
+  if (negative) *p++ = '-';
+  p = std::to_chars(p, begin + kNumberRoom, magnitude).ptr;
+  outPos_ += static_cast<std::size_t>(p - begin);
+}
+
+template <typename T>
+void ClTextAccessor::_FormatInteger(T v, std::size_t width, bool fixed) {
+  const bool negative = v < 0;
+  const std::int64_t wide = v;
+  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(wide)
+                                           : static_cast<std::uint64_t>(wide);
+  _FormatUnsigned(magnitude, negative, width, fixed);
+}
+
+// A 64-bit value in ten-thousandths: the sign, the integer part, and then the
+// first `decimals` (0..4) fraction digits, cut, never rounded. In fixed mode
+// the integer text is right-aligned to what the fraction leaves of the width.
+void ClTextAccessor::_FormatCurrency(CY v, std::int32_t decimals, std::size_t width,
+                                     bool fixed) {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 4) decimals = 4;
+  const bool negative = v < 0;
+  const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(v)
+                                   : static_cast<std::uint64_t>(v);
+  const std::uint64_t whole = a / 10000;
+  const unsigned fraction = static_cast<unsigned>(a - whole * 10000);
+  char* p;
+  if (fixed) {
+    char num[kNumberRoom];
+    p = num;
+    if (negative) *p++ = '-';
+    p = std::to_chars(p, num + sizeof num, whole).ptr;
+    const std::size_t len = static_cast<std::size_t>(p - num);
+    const std::size_t room = static_cast<std::size_t>(decimals > 0 ? decimals + 1 : 0);
+    if (width > room && width - room > len) _Fill(' ', width - room - len);
+    _Put(num, len);
+  }
+  char* const begin = _Reserve(kNumberRoom);
+  p = begin;
+  if (!fixed) {
+    if (negative) *p++ = '-';
+    p = std::to_chars(p, begin + kNumberRoom, whole).ptr;
+  }
+  if (decimals > 0) {
+    *p++ = '.';
+    std::memcpy(p, kDigitPairs + 2 * (fraction / 100), 2);
+    std::memcpy(p + 2, kDigitPairs + 2 * (fraction % 100), 2);
+    p += decimals;  // the four digits fit; only `decimals` of them count
+  }
+  outPos_ += static_cast<std::size_t>(p - begin);
 }
 
 void ClTextAccessor::_FormatItemName(std::int32_t row, std::int32_t pos) {

@@ -144,11 +144,19 @@ class ClTextAccessor {
  private:
   // Bytes gathered for one line before they go to the stream.
   static constexpr std::size_t kOutSize = 8192;
+  // Room a number needs at most: sign, 20 digits, point and four decimals.
+  static constexpr std::size_t kNumberRoom = 32;
 
   long WriteItemName(std::int32_t row, std::int32_t pos);
   // Column bodies, formatted into the line being assembled.
   void _FormatItem(std::int32_t row);
   void _FormatItemName(std::int32_t row, std::int32_t pos);
+  void _FormatText(const char* text, std::int32_t size, std::size_t width, bool fixed);
+  template <typename T>
+  void _FormatInteger(T v, std::size_t width, bool fixed);
+  void _FormatUnsigned(std::uint64_t magnitude, bool negative, std::size_t width,
+                       bool fixed);
+  void _FormatCurrency(CY v, std::int32_t decimals, std::size_t width, bool fixed);
   long _GetItemNum() const;
   std::int32_t _GetItemNo(std::int32_t pos) const;
   long _WriteLine(std::int32_t emptyLeading, bool headings);
@@ -169,6 +177,7 @@ class ClTextAccessor {
   // per line (more only for lines longer than kOutSize).
   void _Put(const char* p, std::size_t n);
   void _PutSlow(const char* p, std::size_t n);
+  char* _Reserve(std::size_t n);
   void _Fill(char c, std::size_t n);
   bool _Drain();
 
