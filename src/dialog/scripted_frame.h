@@ -15,8 +15,9 @@
 // OnInitDialog, until the handler ends the dialog. Keys go through the
 // handler's PreTranslateKeyDown and then, when not consumed, through the
 // standard processing. When the actions run out while the dialog is still
-// open, DoModal returns kStillOpen. File-save dialogs take their answers from
-// a queue (a chosen path, or cancel; cancel when the queue is empty).
+// open, DoModal returns kStillOpen. File-save dialogs take their answers
+// from a queue (a chosen path, or cancel; cancel when the queue is empty).
+// Begin and end of the wait cursor are counted.
 #ifndef QUILL_DIALOG_SCRIPTED_FRAME_H_
 #define QUILL_DIALOG_SCRIPTED_FRAME_H_
 
@@ -93,6 +94,9 @@ class ClScriptedFrame : public ClDialogFrame {
   bool ended() const { return ended_; }
   int endCode() const { return endCode_; }
   int templateId() const { return templateId_; }
+  // Wait cursor: how often it was begun, and begins not yet ended.
+  int waitCursorBegins() const { return waitCursorBegins_; }
+  int waitCursorDepth() const { return waitCursorDepth_; }
   // Actions not performed because the dialog had ended.
   std::size_t actionsLeft() const { return actions_.size(); }
 
@@ -109,6 +113,11 @@ class ClScriptedFrame : public ClDialogFrame {
   bool IsControlEnabled(int id) override;
   bool IsKeyDown(int vk) override;
   bool FileSaveDialog(const ClFileSaveOptions& options, std::string* path) override;
+  void BeginWaitCursor() override {
+    ++waitCursorBegins_;
+    ++waitCursorDepth_;
+  }
+  void EndWaitCursor() override { --waitCursorDepth_; }
 
  private:
   enum ActionKind { kType, kKey, kClick, kFocus, kClose };
@@ -133,6 +142,8 @@ class ClScriptedFrame : public ClDialogFrame {
   bool ended_ = false;
   int endCode_ = 0;
   int templateId_ = 0;
+  int waitCursorBegins_ = 0;
+  int waitCursorDepth_ = 0;
 };
 
 #endif  // QUILL_DIALOG_SCRIPTED_FRAME_H_
