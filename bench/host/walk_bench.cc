@@ -139,9 +139,15 @@ void BM_PlainScan(benchmark::State& state) {
       sqlite3_bind_int64(s, 1, lo);
       sqlite3_bind_int64(s, 2, hi);
       int columns = sqlite3_column_count(s);
+      // Each column is read once, by its declared type.
+      bool isText[64] = {};
+      for (int c = 0; c < columns && c < 64; ++c) {
+        const char* type = sqlite3_column_decltype(s, c);
+        isText[c] = type && std::strncmp(type, "BLOB", 4) == 0;
+      }
       while (sqlite3_step(s) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
-          if (sqlite3_column_type(s, c) == SQLITE_BLOB) {
+          if (isText[c]) {
             const void* p = sqlite3_column_blob(s, c);
             int n = sqlite3_column_bytes(s, c);
             sum += n ? static_cast<const unsigned char*>(p)[0] : 0;
