@@ -257,18 +257,16 @@ std::string LogViewerPath() {
   return NormalizePosix(dir + "/../bin/quill-logview");
 }
 
-bool MapWin(const char* winPath, std::string* posix) { return PlMapPath(winPath, posix); }
-
 // The folders and the viewer entry that programs expect on drive C.
 void LayOutDriveC(World* w) {
   const Drive& c = w->drives[2];
   if (!c.present || c.root.empty()) return;
   MakeFolders(c.root);
   std::string path;
-  if (MapWin("C:\\windows\\Temp", &path)) MakeFolders(path);
-  if (!MapWin("C:\\Program Files\\Windows NT\\Accessories", &path)) return;
+  if (PlMapPath("C:\\windows\\Temp", &path)) MakeFolders(path);
+  if (!PlMapPath("C:\\Program Files\\Windows NT\\Accessories", &path)) return;
   MakeFolders(path);
-  if (!MapWin("C:\\Program Files\\Windows NT\\Accessories\\Wordpad.exe", &path)) return;
+  if (!PlMapPath("C:\\Program Files\\Windows NT\\Accessories\\Wordpad.exe", &path)) return;
   const std::string target = LogViewerPath();
   struct stat st;
   if (lstat(path.c_str(), &st) == 0) {
