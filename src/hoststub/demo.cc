@@ -104,7 +104,7 @@ std::string ClHostAdmin::DemoLedgerJson() {
       "openingBookValue": 60000, "depreciationBase": 162000, "computedDepreciation": 42000,
       "closingBookValue": 18000, "accumulatedDepreciation": 162000,
       "businessUseRatio": 10000, "sgaRatio": 100, "sgaAmount": 42000 },
-    { "assetCode": "0301", "kindNo": 5, "assetName": "応接セット", "quantityText": "1式",
+    { "assetCode": "0302", "kindNo": 5, "assetName": "応接セット", "quantityText": "1式",
       "method": 6, "usefulLife": 8, "depreciationRate": 125, "acquisitionDate": 20210401,
       "acquisitionCost": 400000, "openingBookValue": 300000, "depreciationBase": 400000,
       "computedDepreciation": 50000, "closingBookValue": 250000,
@@ -130,7 +130,17 @@ std::string ClHostAdmin::DemoLedgerJson() {
         { "itemNo": "101", "itemName": "書庫", "itemAcquisitionDate": 20230801,
           "itemAcquisitionCost": 120000, "itemQuantity": 100 },
         { "itemNo": "3", "itemName": "ネジ", "itemAcquisitionDate": 20230901,
-          "itemAcquisitionCost": 130000, "itemQuantity": 150000000 }
+          "itemAcquisitionCost": 130000, "itemQuantity": 150000000 },
+        { "itemNo": "4-", "itemName": "間仕切り", "itemAcquisitionDate": 20231005,
+          "itemAcquisitionCost": 20000, "itemQuantity": 100 }
+      ] },
+    { "assetCode": "302", "kindNo": 10, "assetName": "一括償却資産（応接室）",
+      "method": 4, "usefulLife": 3, "acquisitionDate": 20230401, "acquisitionCost": 150000,
+      "computedDepreciation": 50000, "closingBookValue": 100000,
+      "businessUseRatio": 10000, "sgaRatio": 100,
+      "items": [
+        { "itemNo": "1", "itemName": "観葉植物", "itemAcquisitionDate": 20230420,
+          "itemAcquisitionCost": 150000, "itemQuantity": 300 }
       ] },
     { "assetCode": "7654321", "kindNo": 10, "assetName": "一括償却資産（令和4年度）",
       "method": 4, "usefulLife": 3, "acquisitionDate": 20220401, "acquisitionCost": 390000,
@@ -151,7 +161,11 @@ std::string ClHostAdmin::DemoLedgerJson() {
       "acquisitionCost": 2400000, "openingBookValue": 2400000, "depreciationBase": 2400000,
       "computedDepreciation": 480000, "closingBookValue": 1920000,
       "accumulatedDepreciation": 480000, "businessUseRatio": 10000, "sgaRatio": 100,
-      "sgaAmount": 480000 }
+      "sgaAmount": 480000 },
+    { "assetCode": "210", "kindNo": 5, "assetName": "ネジ在庫", "quantityText": "1,500,000個",
+      "method": 7, "acquisitionDate": 20231101, "acquisitionCost": 150000,
+      "computedDepreciation": 150000, "closingBookValue": 0,
+      "businessUseRatio": 10000, "sgaRatio": 100, "sgaAmount": 150000 }
   ]
 })json";
 }

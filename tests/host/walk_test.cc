@@ -1,4 +1,5 @@
 // The ledger walk: order, random access, breakdown items, kinds, failures.
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -290,6 +291,56 @@ TEST_F(WalkTest, GeneratedLedgersAreARealisticDeterministicMix) {
   for (const char* trait : {"long code", "non-alnum code", "long name", "long memo", "sold",
                             "removed", "overflow", "lump-sum with items"})
     EXPECT_GT(traits[trait], 0) << trait;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WalkTest, TheDemoLedgerHoldsEveryKindOfRow) {
+  ASSERT_TRUE(admin_->Demo().ok());
+  HostReset();
+  ClRuleGenkashokyaku rule;
+  rule.SetCurDataID("1");
+  ASSERT_EQ(rule.MoveReady(nullptr, 0, 0), 0);
+  long count = 0;
+  ASSERT_EQ(rule.GetCount(&count), 0);
+  std::set<int> methods, kinds, disposals;
+  std::set<std::string> codes, itemNos, traits;
+  for (long i = 0; i < count; ++i) {
+    ASSERT_EQ(rule.Move(i, asset_.get(), &year_, &months_), 0);
+    methods.insert(asset_->method);
+    kinds.insert(asset_->kindNo);
+    disposals.insert(asset_->disposalKind);
+    std::string code = asset_->assetCode;
+    if (!codes.insert(code.size() < 6 ? std::string(6 - code.size(), '0') + code : code).second)
+      traits.insert("duplicate code");
+    if (code.find('-') != std::string::npos) traits.insert("non-alnum code");
+    if (code.size() > 6) traits.insert("long code");
+    if (std::strlen(asset_->assetName) > 32) traits.insert("long name");
+    if (std::strlen(asset_->memo) > 40) traits.insert("long memo");
+    if (asset_->acquisitionCost >= 100000000000LL * 10000) traits.insert("overflow");
+    if (asset_->quantityText[0] && !isdigit(static_cast<unsigned char>(
+                                       asset_->quantityText[std::strlen(asset_->quantityText) - 1])))
+      traits.insert("quantity with unit");
+    if (asset_->method != 4) continue;
+    ASSERT_EQ(rule.MoveReadyIkkatsu(asset_->assetKey), 0);
+    long n = 0;
+    ASSERT_EQ(rule.GetIkkatsuCount(&n), 0);
+    for (long j = 0; j < n; ++j) {
+      StIKKATSUINFO item;
+      ASSERT_EQ(rule.MoveIkkatsu(j, &item), 0);
+      itemNos.insert(item.itemNo);
+    }
+  }
+  EXPECT_EQ(methods, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  for (int k : {9, 10, 11}) EXPECT_TRUE(kinds.count(k)) << k;
+  EXPECT_TRUE(disposals.count(4) && disposals.count(5));
+  for (const char* no : {"1", "01", "101", "00", "100", "A1", "4-", "12"})
+    EXPECT_TRUE(itemNos.count(no)) << no;
+  EXPECT_EQ(traits, (std::set<std::string>{"duplicate code", "non-alnum code", "long code",
+                                           "long name", "long memo", "overflow",
+                                           "quantity with unit"}));
 }
 
 }  // namespace
