@@ -16,6 +16,7 @@
 #include "hoststub/jsontree.h"
 #include "hoststub/ledger.h"
 #include "platform/mbcs.h"
+#include "platform/winworld.h"
 
 // Defined in generate.cc.
 bool HostGenerateLedger(sqlite3* db, long long assets, std::uint64_t seed, std::int32_t dataNo,
@@ -188,12 +189,7 @@ ClHostAdmin::ClHostAdmin(std::string home) : home_(std::move(home)) {
   while (home_.size() > 1 && home_.back() == '/') home_.pop_back();
 }
 
-std::string ClHostAdmin::DefaultHome() {
-  const char* home = std::getenv("QUILL_HOME");
-  if (home && *home) return home;
-  const char* user = std::getenv("HOME");
-  return std::string(user ? user : "") + "/.quill";
-}
+std::string ClHostAdmin::DefaultHome() { return PlQuillHome(); }
 
 std::string ClHostAdmin::databasePath() const { return home_ + "/host.db"; }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
   }
   if (i >= args.size()) return Usage("no command given");
   if (home.empty()) home = ClHostAdmin::DefaultHome();
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(home, ec);
+  if (!ec) home = absolute.lexically_normal().string();
   ClHostAdmin admin(home);
   std::string cmd = args[i++];
   std::vector<std::string> rest(args.begin() + static_cast<long>(i), args.end());
