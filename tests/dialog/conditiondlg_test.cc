@@ -44,7 +44,9 @@ std::vector<std::string> Boxes(const ClScriptedFrame& frame) {
   }
   return out;
 }
-std::string Box(const char* text, UINT style) { return std::string(text) + "|" + std::to_string(style); }
+std::string Box(const char* text, UINT style) {
+  return std::string(text) + "|" + std::to_string(style);
+}
 
 class Dialog : public DialogWorld {
  protected:
