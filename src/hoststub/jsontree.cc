@@ -6,6 +6,10 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A ledger nests four levels; far deeper input is refused before the tree
+// (whose teardown recurses) could exhaust the stack.
+constexpr std::size_t kMaxDepth = 64;
+
 // Builds the tree from the parser's events.
 class TreeBuilder : public nlohmann::json_sax<Json> {
  public:
@@ -31,10 +35,7 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
   bool start_object(std::size_t) override {
     StJsonNode n;
     n.type = StJsonNode::Object;
-    StJsonNode* node = Add(std::move(n));
-    if (!node) return false;
-    stack_.push_back(node);
-    return true;
+    return Open(std::move(n));
   }
   bool key(string_t& val) override {
     StJsonNode* obj = stack_.back();
@@ -50,10 +51,7 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
   bool start_array(std::size_t) override {
     StJsonNode n;
     n.type = StJsonNode::Array;
-    StJsonNode* node = Add(std::move(n));
-    if (!node) return false;
-    stack_.push_back(node);
-    return true;
+    return Open(std::move(n));
   }
   bool end_array() override {
     stack_.pop_back();
@@ -71,6 +69,15 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
   const std::string& error() const { return error_; }
 
  private:
+  bool Open(StJsonNode n) {
+    if (stack_.size() >= kMaxDepth)
+      return Fail("nested more than " + std::to_string(kMaxDepth) + " levels deep");
+    StJsonNode* node = Add(std::move(n));
+    if (!node) return false;
+    stack_.push_back(node);
+    return true;
+  }
+
   bool Number(std::string text) {
     StJsonNode n;
     n.type = StJsonNode::Number;

@@ -150,6 +150,8 @@ TEST_F(ImportTest, ErrorsNameTheFileTheAssetAndTheKey) {
       {R"({"dataNo": 1, "dataId": ""})", "test.json: dataId: must not be empty"},
       {R"({"dataNo": 1, "assets": {}})", "test.json: assets: must be an array, not an object"},
       {R"([1, 2])", "test.json: (top): a ledger is an object, not an array"},
+      {std::string(100000, '[') + std::string(100000, ']'),
+       "test.json: nested more than 64 levels deep"},
   };
   for (const auto& c : cases) EXPECT_EQ(ImportError(c.json), c.message) << c.json;
 
