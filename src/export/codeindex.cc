@@ -5,93 +5,135 @@
 namespace {
 
 constexpr std::size_t kPrefixLength = 6;
+constexpr std::size_t kInlineLength = 8;
+
+std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9ULL;
+  h ^= h >> 29;
+  h *= 0x94D049BB133111EBULL;
+  h ^= h >> 32;
+  return h;
+}
+
+std::size_t ShortLength(std::uint64_t w) {
+  std::size_t n = 0;
+  while (n < kInlineLength && ((w >> (8 * n)) & 0xFF) != 0) ++n;
+  return n;
+}
 
 }  // namespace
 
-std::uint32_t ClCodeIndex::Hash(const char* s, std::size_t n) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
-  while (n >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s, 8);
-    h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
-    h ^= h >> 31;
-    s += 8;
-    n -= 8;
-  }
-  if (n > 0) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, s, n);
-    h = (h ^ w) * 0x94D049BB133111EBULL;
-  }
-  h ^= h >> 29;
-  h *= 0xBF58476D1CE4E5B9ULL;
-  h ^= h >> 32;
-  return static_cast<std::uint32_t>(h);
+std::uint64_t ClCodeIndex::ShortWord(const char* s, std::size_t n) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, s, n);
+  return w;
 }
 
-long ClCodeIndex::Find(const char* s, std::size_t n, std::uint32_t hash) const {
+std::uint64_t ClCodeIndex::Hash(const char* s, std::size_t n) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, s, n < kInlineLength ? n : kInlineLength);
+  std::uint64_t h = w ^ (static_cast<std::uint64_t>(n) << 56);
+  for (std::size_t i = kInlineLength; i < n; i += kInlineLength) {
+    w = 0;
+    std::memcpy(&w, s + i, n - i < kInlineLength ? n - i : kInlineLength);
+    h = Mix(h) ^ w;
+  }
+  return Mix(h);
+}
+
+std::uint64_t ClCodeIndex::HashOfEntry(std::size_t seq) const {
+  std::uint64_t w = WordAt(seq);
+  if (IsLongWord(w)) {
+    const LongCode& code = long_[(w >> 8) - 1];
+    return Hash(code.text, code.length);
+  }
+  char bytes[kInlineLength];
+  std::memcpy(bytes, &w, kInlineLength);
+  return Hash(bytes, ShortLength(w));
+}
+
+long ClCodeIndex::Find(const char* s, std::size_t n) const {
   if (slots_.empty()) return -1;
-  std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    std::uint32_t slot = slots_[i];
-    if (slot == 0) return -1;
-    const Entry& e = entries_[slot - 1];
-    if (e.hash == hash && e.length == n && std::memcmp(e.text, s, n) == 0)
-      return static_cast<long>(slot - 1);
+  const std::uint64_t h = Hash(s, n);
+  const std::uint32_t fingerprint = static_cast<std::uint32_t>(h >> 32);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+    const Slot slot = slots_[i];
+    if (slot.seq == 0) return -1;
+    if (slot.fingerprint != fingerprint) continue;
+    const std::size_t seq = slot.seq - 1;
+    const std::uint64_t w = WordAt(seq);
+    if (n <= kInlineLength) {
+      if (w == ShortWord(s, n)) return static_cast<long>(seq);
+    } else if (IsLongWord(w)) {
+      const LongCode& code = long_[(w >> 8) - 1];
+      if (code.length == n && std::memcmp(code.text, s, n) == 0) return static_cast<long>(seq);
+    }
   }
 }
 
 const char* ClCodeIndex::Store(const char* s, std::size_t n) {
-  if (n + 1 > kBlockSize - blockUsed_) {
-    std::size_t size = n + 1 > kBlockSize ? n + 1 : kBlockSize;
-    blocks_.push_back(std::make_unique<char[]>(size));
-    blockUsed_ = 0;
-    if (size > kBlockSize) {
-      // An oversized text gets a block of its own; the next text starts a
-      // fresh block.
+  if (n > kBlockSize - blockUsed_) {
+    if (n > kBlockSize) {
+      // An oversized text gets a block of its own.
+      blocks_.push_back(std::make_unique<char[]>(n));
       std::memcpy(blocks_.back().get(), s, n);
-      blocks_.back()[n] = '\0';
       blockUsed_ = kBlockSize;
       return blocks_.back().get();
     }
+    blocks_.push_back(std::make_unique<char[]>(kBlockSize));
+    blockUsed_ = 0;
   }
   char* p = blocks_.back().get() + blockUsed_;
   std::memcpy(p, s, n);
-  p[n] = '\0';
-  blockUsed_ += n + 1;
+  blockUsed_ += n;
   return p;
 }
 
-void ClCodeIndex::Grow() {
-  std::size_t size = slots_.empty() ? 1024 : slots_.size() * 2;
-  slots_.assign(size, 0);
-  std::size_t mask = size - 1;
-  for (std::size_t k = 0; k < entries_.size(); ++k) {
-    std::size_t i = entries_[k].hash & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = static_cast<std::uint32_t>(k + 1);
+void ClCodeIndex::Rehash(std::size_t slots) {
+  slots_.assign(slots, Slot{0, 0});
+  const std::size_t mask = slots - 1;
+  for (std::size_t seq = 0; seq < count_; ++seq) {
+    const std::uint64_t h = HashOfEntry(seq);
+    std::size_t i = h & mask;
+    while (slots_[i].seq != 0) i = (i + 1) & mask;
+    slots_[i] = Slot{static_cast<std::uint32_t>(seq + 1), static_cast<std::uint32_t>(h >> 32)};
   }
 }
 
-void ClCodeIndex::Insert(const char* s, std::size_t n, std::uint32_t hash) {
-  // Keep the table at most half full so probes stay short.
-  if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
-  entries_.push_back(Entry{Store(s, n), static_cast<std::uint32_t>(n), hash});
-  std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash & mask;
-  while (slots_[i] != 0) i = (i + 1) & mask;
-  slots_[i] = static_cast<std::uint32_t>(entries_.size());
+void ClCodeIndex::Reserve(std::size_t codes) {
+  // At most 80 % full: with 8-byte slots a probe sequence stays within a
+  // cache line or two.
+  std::size_t slots = 1024;
+  while (slots / 5 * 4 < codes) slots *= 2;
+  if (slots > slots_.size()) Rehash(slots);
+}
+
+void ClCodeIndex::Insert(const char* s, std::size_t n) {
+  Reserve(count_ + 1);
+  if (count_ % kWordsPerBlock == 0 && count_ / kWordsPerBlock == words_.size())
+    words_.push_back(std::make_unique<std::uint64_t[]>(kWordsPerBlock));
+  if (n <= kInlineLength) {
+    WordAt(count_) = ShortWord(s, n);
+  } else {
+    WordAt(count_) = LongWord(long_.size());
+    long_.push_back(LongCode{Store(s, n), n});
+  }
+  const std::uint64_t h = Hash(s, n);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = h & mask;
+  while (slots_[i].seq != 0) i = (i + 1) & mask;
+  slots_[i] = Slot{static_cast<std::uint32_t>(count_ + 1), static_cast<std::uint32_t>(h >> 32)};
+  ++count_;
 }
 
 int ClCodeIndex::Check(const char* code, std::size_t n) {
-  std::uint32_t hash = Hash(code, n);
-  long same = Find(code, n, hash);
-  long prefix = -1;
-  if (n > kPrefixLength)
-    prefix = Find(code, kPrefixLength, Hash(code, kPrefixLength));
+  long same = Find(code, n);
+  long prefix = n > kPrefixLength ? Find(code, kPrefixLength) : -1;
   // Of the two possible matches, the one written first decides.
   if (same >= 0 && (prefix < 0 || same < prefix)) return kDuplicate;
   if (prefix >= 0) return kPrefix;
-  Insert(code, n, hash);
+  Insert(code, n);
   return kNew;
 }

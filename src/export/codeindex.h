@@ -3,10 +3,13 @@
 //
 // The answers are those of a walk over the codes in the order they were
 // written (the first entry equal to the code or, for a code longer than six
-// bytes, to its six-byte prefix decides), but found through a hash table: each
-// entry keeps its insertion sequence, so the earlier of the two possible
-// matches is known without a walk. Code texts live in large arena blocks;
-// memory grows only when a new code is recorded.
+// bytes, to its six-byte prefix decides), but found through a hash table:
+// every slot keeps its code's insertion sequence, so the earlier of the two
+// possible matches is known without a walk. A slot holds the sequence and a
+// fingerprint of its code, so a lookup of a new code (the common case) reads
+// the table alone; codes of up to 8 bytes (every code the export writes) are
+// kept as one 64-bit word each, longer ones in arena blocks. Memory grows
+// only when a new code is recorded.
 #ifndef QUILL_EXPORT_CODEINDEX_H_
 #define QUILL_EXPORT_CODEINDEX_H_
 
@@ -28,33 +31,52 @@ class ClCodeIndex {
   ClCodeIndex(const ClCodeIndex&) = delete;
   ClCodeIndex& operator=(const ClCodeIndex&) = delete;
 
-  // Looks the code (n bytes) up and records it when nothing matched.
+  // Makes room for `codes` codes, so that recording them needs no rehash.
+  void Reserve(std::size_t codes);
+
+  // Looks the code (n bytes, no NUL among them) up and records it when
+  // nothing matched.
   int Check(const char* code, std::size_t n);
 
-  std::size_t size() const { return entries_.size(); }
-  // The i-th recorded code (insertion order), NUL-terminated.
-  const char* at(std::size_t i) const { return entries_[i].text; }
+  std::size_t size() const { return count_; }
 
  private:
-  struct Entry {
-    const char* text;
-    std::uint32_t length;
-    std::uint32_t hash;
+  // One slot of the hash table: 8 bytes, so that probes stay within few
+  // cache lines; the code itself is read only when the fingerprints agree.
+  struct Slot {
+    std::uint32_t seq;          // insertion sequence + 1; 0 marks a free slot
+    std::uint32_t fingerprint;  // high bits of the code's hash
   };
-
-  static std::uint32_t Hash(const char* s, std::size_t n);
-  // Index of the entry equal to s[0..n), or -1.
-  long Find(const char* s, std::size_t n, std::uint32_t hash) const;
-  void Insert(const char* s, std::size_t n, std::uint32_t hash);
-  void Grow();
-  const char* Store(const char* s, std::size_t n);
-
+  struct LongCode {
+    const char* text;
+    std::size_t length;
+  };
+  static constexpr std::size_t kWordsPerBlock = 1 << 16;
   static constexpr std::size_t kBlockSize = 64 * 1024;
 
-  std::vector<Entry> entries_;         // in insertion order
-  std::vector<std::uint32_t> slots_;   // entry index + 1; 0 is free
+  // A code of up to 8 bytes as its bytes, zero-padded (codes hold no NUL, so
+  // the word gives the length back); a longer code as a word no short code
+  // has: a zero first byte and the index of its text after it.
+  static std::uint64_t ShortWord(const char* s, std::size_t n);
+  static std::uint64_t LongWord(std::size_t index) { return (static_cast<std::uint64_t>(index) + 1) << 8; }
+  static bool IsLongWord(std::uint64_t w) { return (w & 0xFF) == 0 && w != 0; }
+  static std::uint64_t Hash(const char* s, std::size_t n);
+  std::uint64_t& WordAt(std::size_t seq) { return words_[seq / kWordsPerBlock][seq % kWordsPerBlock]; }
+  std::uint64_t WordAt(std::size_t seq) const { return words_[seq / kWordsPerBlock][seq % kWordsPerBlock]; }
+  std::uint64_t HashOfEntry(std::size_t seq) const;
+  // Sequence (from 0) of the entry equal to s[0..n), or -1.
+  long Find(const char* s, std::size_t n) const;
+  void Insert(const char* s, std::size_t n);
+  void Rehash(std::size_t slots);
+  const char* Store(const char* s, std::size_t n);
+
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+  // Entry words in insertion order, in blocks that never move.
+  std::vector<std::unique_ptr<std::uint64_t[]>> words_;
+  std::vector<LongCode> long_;
   std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t blockUsed_ = kBlockSize;  // bytes used in the last block
+  std::size_t blockUsed_ = kBlockSize;  // bytes used in the last text block
 };
 
 #endif  // QUILL_EXPORT_CODEINDEX_H_

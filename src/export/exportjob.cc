@@ -78,6 +78,9 @@ int ClExportJob::WriteAssets() {
     HostFailed();
     return 0;
   }
+  // One code per asset as a rule: sizing the index once spares rehashing it
+  // while it grows.
+  writer.ReserveCodes(count > 0 ? static_cast<std::size_t>(count) : 0);
   StIKKATSUINFO cleared;
   std::memset(&cleared, 0, sizeof cleared);
   for (long i = 0; i < count && !Over(); ++i) {

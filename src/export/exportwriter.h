@@ -54,6 +54,8 @@ class ClExportWriter {
   // its first 6 bytes was (and came before any equal one); 0 otherwise, and
   // then `code` is recorded.
   int CheckDuplicateCode(const char* code);
+  // Makes room in the written-codes index for about `codes` codes.
+  void ReserveCodes(std::size_t codes) { writtenCodes.Reserve(codes); }
   // Every byte an ASCII letter or digit (an empty text is true).
   static bool IsAlnumCode(const char* text);
   // The text of an amount column for a currency value: whole yen truncated

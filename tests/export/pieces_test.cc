@@ -156,10 +156,10 @@ TEST(CodeIndexTest, AnswersAsTheOrderedList) {
       {"000555", 0},   {"00055501", 2},
       {"ABC", 0},      {"abc", 0},                         // case-sensitive
       {"", 0},         {"", 1},
+      {"123456789", 0}, {"123456789", 1}, {"12345678", 0}, {"123456", 0}, {"1234567890", 2},
   };
   ClCodeIndex index;
   for (const Step& s : steps) EXPECT_EQ(index.Check(s.code, std::strlen(s.code)), s.want) << s.code;
-  EXPECT_STREQ(index.at(0), "000123");
 }
 
 TEST(CodeIndexTest, MatchesTheOrderedListOnRandomCodes) {
@@ -167,10 +167,12 @@ TEST(CodeIndexTest, MatchesTheOrderedListOnRandomCodes) {
   // prefix entry sometimes before and sometimes after the equal one.
   std::mt19937 rng(20240401);
   ClCodeIndex index;
+  index.Reserve(10);  // grows past it on the way
   OrderedCodes reference;
   for (int i = 0; i < 5000; ++i) {
     std::string code;
-    std::size_t n = rng() % 3 == 0 ? 6 : 8;
+    // Mostly codes of the export's lengths, some longer ones kept out of line.
+    std::size_t n = rng() % 3 == 0 ? 6 : rng() % 5 == 0 ? 9 + rng() % 10 : 8;
     for (std::size_t k = 0; k < n; ++k) code += static_cast<char>('0' + rng() % 3);
     ASSERT_EQ(index.Check(code.data(), code.size()), reference.Check(code)) << i << " " << code;
   }
