@@ -368,6 +368,20 @@ TEST_F(FrameTest, PathFieldLimitCountsCp932BytesAndRefusesOtherCharacters) {
   EXPECT_EQ(frame_.GetControlText(kPath).size(), 255u);
 }
 
+TEST_F(FrameTest, OrdinaryEditingKeysReachTheField) {
+  OpenActive();
+  frame_.SetFocus(kPath);
+  QWidget* edit = frame_.Control(kPath);
+  QTest::keyClicks(edit, QStringLiteral("C:\\outx"));
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClick(edit, Qt::Key_Home);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  EXPECT_EQ(frame_.GetControlText(kPath), ":\\out");
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(static_cast<QLineEdit*>(edit)->selectedText(), QStringLiteral(":\\out"));
+  EXPECT_EQ(handler_.log.back(), "key 41 @1007 C");
+}
+
 TEST_F(FrameTest, SelectAllAndFocusFromTheHandler) {
   OpenActive();
   frame_.SetControlText(kPath, "C:\\a\\b.csv");

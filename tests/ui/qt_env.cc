@@ -9,11 +9,6 @@
 #include "platform/mbcs.h"
 #include "platform/winworld.h"
 
-// Qt and fontconfig keep caches for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libQt6Gui\nleak:libQt6Core\nleak:libQt6Widgets\n";
-}
-
 namespace {
 
 class QtEnvironment : public ::testing::Environment {

@@ -6,6 +6,7 @@
 
 #include "qt_env.h"
 #include "ui/answers.h"
+#include "ui/logview.h"
 #include "ui/qtframe.h"
 
 namespace {
@@ -34,6 +35,16 @@ TEST(ScreenshotTest, DialogRendersToPng) {
   EXPECT_EQ(shot.size() / shot.devicePixelRatio(), frame.Window()->size());
   const QString path = QStringLiteral(QUILL_UI_SHOT_DIR "/conditions_dialog.png");
   EXPECT_TRUE(shot.save(path)) << path.toStdString();
+}
+
+TEST(ScreenshotTest, LogViewRendersToPng) {
+  QtLogView view(QStringLiteral("/x/QuillTalSysErr.txt"),
+                 QStringLiteral("\n＜ERROR＞\n資産コード｢ABC-001｣は、英数字以外の文字を含むため連携できません。\n"
+                                "\n＜WARNING＞\n資産名称｢事務所用パーソナルコンピュータ一式｣は、20文字を超えるため切り詰めました。\n"));
+  view.resize(720, 240);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_TRUE(view.grab().save(QStringLiteral(QUILL_UI_SHOT_DIR "/log_view.png")));
 }
 
 }  // namespace
