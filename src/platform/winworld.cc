@@ -36,6 +36,7 @@ struct Share {
 struct World {
   bool loaded = false;
   std::string home;
+  char windowsDrive = 'C';  // the drive that holds the Windows folder
   Drive drives[26];
   std::vector<Share> shares;
   PlWinPath current;
@@ -210,6 +211,15 @@ void LoadDriveMap(World* w) {
     if (!noVolume && comma != std::string_view::npos)
       SetRoot(&d.root, &d.realRoot, TrimBlanks(value.substr(comma + 1)), w->home);
   }
+  // [System] WindowsDrive=D puts the Windows folder (and the programs that
+  // come with it) on another drive, as on a machine installed that way.
+  PlIniSection(text, "System", &entries);
+  for (const auto& [key, value] : entries) {
+    if (PlEqualNoCase(key, "WindowsDrive")) {
+      std::string_view v = TrimBlanks(value);
+      if (!v.empty() && IsLetter(v[0])) w->windowsDrive = static_cast<char>(v[0] & ~0x20);
+    }
+  }
   PlIniSection(text, "Shares", &entries);
   for (const auto& [key, value] : entries) {
     std::vector<std::string> parts;
@@ -257,16 +267,19 @@ std::string LogViewerPath() {
   return NormalizePosix(dir + "/../bin/quill-logview");
 }
 
-// The folders and the viewer entry that programs expect on drive C.
-void LayOutDriveC(World* w) {
-  const Drive& c = w->drives[2];
+// The folders and the viewer entry that programs expect on the Windows
+// drive (C unless drives.ini says otherwise).
+void LayOutWindowsDrive(World* w) {
+  const Drive& c = w->drives[DriveIndex(w->windowsDrive)];
   if (!c.present || c.root.empty()) return;
   MakeFolders(c.root);
+  const std::string drive(1, w->windowsDrive);
   std::string path;
-  if (PlMapPath("C:\\windows\\Temp", &path)) MakeFolders(path);
-  if (!PlMapPath("C:\\Program Files\\Windows NT\\Accessories", &path)) return;
+  if (PlMapPath((drive + ":\\windows\\Temp").c_str(), &path)) MakeFolders(path);
+  const std::string accessories = drive + ":\\Program Files\\Windows NT\\Accessories";
+  if (!PlMapPath(accessories.c_str(), &path)) return;
   MakeFolders(path);
-  if (!PlMapPath("C:\\Program Files\\Windows NT\\Accessories\\Wordpad.exe", &path)) return;
+  if (!PlMapPath((accessories + "\\Wordpad.exe").c_str(), &path)) return;
   const std::string target = LogViewerPath();
   struct stat st;
   if (lstat(path.c_str(), &st) == 0) {
@@ -428,7 +441,7 @@ void PlWorldReload() {
   LoadDriveMap(&g_world);
   DefaultCurrentFolder(&g_world);
   g_world.loaded = true;
-  LayOutDriveC(&g_world);
+  LayOutWindowsDrive(&g_world);
 }
 
 std::string PlQuillHome() { return Loaded().home; }
@@ -539,14 +552,16 @@ int PlSetCurrentFolder(const char* winPath) {
 }
 
 UINT GetWindowsDirectoryA(char* buf, UINT size) {
-  static const char kWindows[] = "C:\\windows";
-  return CopyOut(kWindows, buf, size) ? sizeof kWindows - 1 : 0;
+  char windows[] = "C:\\windows";
+  windows[0] = Loaded().windowsDrive;
+  return CopyOut(windows, buf, size) ? sizeof windows - 1 : 0;
 }
 
 DWORD GetTempPathA(DWORD size, char* buf) {
-  static const char kTemp[] = "C:\\windows\\Temp\\";
-  if (!CopyOut(kTemp, buf, size)) return sizeof kTemp;
-  return sizeof kTemp - 1;
+  char temp[] = "C:\\windows\\Temp\\";
+  temp[0] = Loaded().windowsDrive;
+  if (!CopyOut(temp, buf, size)) return sizeof temp;
+  return sizeof temp - 1;
 }
 
 BOOL GetVersionExA(OSVERSIONINFOA* info) {

@@ -8,12 +8,13 @@
 //                                      removable, remote, cdrom, ramdisk,
 //                                      noroot)
 //                            [Shares]  \\server\share=/some/dir
+//                            [System]  WindowsDrive=D (default C)
 //   without drives.ini:      C = fixed, $QUILL_HOME/drive_c;  Z = fixed, /
 //
 // A drives.ini replaces the defaults: exactly the letters it lists exist.
 // Drive letters and path components match case-insensitively; path bytes are
 // CP932 and become UTF-8 file names on disk. First use of a QUILL_HOME lays
-// out drive_c (windows\, a temporary folder, and the entry
+// out the Windows drive (windows\, a temporary folder, and the entry
 // Program Files\Windows NT\Accessories\Wordpad.exe pointing at the installed
 // log viewer).
 #ifndef QUILL_PLATFORM_WINWORLD_H_

@@ -52,3 +52,19 @@ TEST_F(LogViewer, MissingEditorIsReportedWithoutWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LogViewer, WindowsOnDriveD) {
+  SetDrives("[Drives]\nC=fixed," + Posix("drive_c") + "\nD=fixed," + Posix("drive_d") +
+            "\n[System]\nWindowsDrive=D\n");
+  std::string commandLine, folder;
+  BuildViewerCommandLine("C:\\out\\QuillMirSysErr.txt", &commandLine, &folder);
+  EXPECT_EQ(folder, "D:\\Program Files\\Windows NT\\Accessories");
+  EXPECT_EQ(commandLine,
+            "D:\\Program Files\\Windows NT\\Accessories\\Wordpad.exe \"C:\\out\\QuillMirSysErr.txt\"");
+  EXPECT_EQ(ExecuteProcess(commandLine.data(), folder.c_str(), 1), 1);
+  EXPECT_EQ(EditorRecord(), "C:\\out\\QuillMirSysErr.txt|\nend\n");
+}
+
+}  // namespace
