@@ -1,6 +1,7 @@
 #include "textio/textaccessor.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -65,6 +66,33 @@ constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+// The values an integer slot of `kind` (1 signed, 2 unsigned) and `size`
+// holds; false for a slot that holds no integer.
+bool SlotRange(std::int32_t kind, std::int32_t size, std::int64_t* lo, std::int64_t* hi) {
+  const bool sign = kind == 1;
+  switch (size) {
+    case 1:
+      *lo = sign ? INT8_MIN : 0;
+      *hi = sign ? INT8_MAX : UINT8_MAX;
+      return true;
+    case 2:
+      *lo = sign ? INT16_MIN : 0;
+      *hi = sign ? INT16_MAX : UINT16_MAX;
+      return true;
+    case 4:
+      *lo = sign ? INT32_MIN : 0;
+      *hi = sign ? INT32_MAX : UINT32_MAX;
+      return true;
+    case 8:
+      if (sign) return false;  // signed 8-byte slots hold ten-thousandths
+      *lo = 0;
+      *hi = INT64_MAX;
+      return true;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -815,8 +843,12 @@ long ClTextAccessor::ReadItem(std::int32_t pos, std::int32_t row,
         StoreSlot<CY>(slot, v);
         return 0;
       }
-      // The integer part, cut toward zero; only its low bytes are kept.
-      const std::uint64_t whole = static_cast<std::uint64_t>(v / 10000);
+      // The integer part, cut toward zero. A value outside the slot's range
+      // does not fit: keeping only its low bytes would store another number.
+      const std::int64_t whole = v / 10000;
+      std::int64_t lo, hi;
+      if (!SlotRange(f.kind, f.size, &lo, &hi)) return 0;  // no such slot
+      if (whole < lo || whole > hi) return 2;
       switch (f.size) {
         case 1:
           StoreSlot<std::uint8_t>(slot, static_cast<std::uint8_t>(whole));
@@ -827,10 +859,8 @@ long ClTextAccessor::ReadItem(std::int32_t pos, std::int32_t row,
         case 4:
           StoreSlot<std::uint32_t>(slot, static_cast<std::uint32_t>(whole));
           break;
-        case 8:
-          StoreSlot<std::uint64_t>(slot, whole);
-          break;
         default:
+          StoreSlot<std::uint64_t>(slot, static_cast<std::uint64_t>(whole));
           break;
       }
       return 0;

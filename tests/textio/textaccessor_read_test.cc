@@ -219,11 +219,19 @@ TEST_F(TextAccessorReadTest, StoresIntoSlotsOfEverySize) {
     long result;
     std::uint64_t bytes;  // the slot's low `size` bytes afterwards
   } cases[] = {
-      {2, 1, "300", 0, 44},  // only the low byte is kept
       {1, 1, "-1", 0, 0xff},
-      {1, 2, "70000", 0, 4464},
-      {1, 4, "-1.9", 0, 0xffffffff},  // cut toward zero
-      {2, 4, "-1", 0, 0xffffffff},
+      {1, 1, "-128", 0, 0x80},
+      {1, 1, "128", 2, 0xaa},  // out of range: refused, not wrapped
+      {2, 1, "255", 0, 0xff},
+      {2, 1, "300", 2, 0xaa},
+      {1, 2, "-32768", 0, 0x8000},
+      {1, 2, "70000", 2, 0xaaaa},
+      {2, 2, "65535.9", 0, 0xffff},   // cut toward zero
+      {1, 4, "-1.9", 0, 0xffffffff},
+      {1, 4, "2147483648", 2, 0xaaaaaaaa},
+      {2, 4, "4294967295", 0, 0xffffffff},
+      {2, 4, "-1", 2, 0xaaaaaaaa},  // no negatives in unsigned slots
+      {2, 8, "123456.78", 0, 123456},
       {2, 2, "abc", 0, 0},
       {1, 3, "5", 0, 0xaaaaaa},  // no such slot: unchanged
       {3, 4, "5", 0, 0xaaaaaaaa},
@@ -231,7 +239,7 @@ TEST_F(TextAccessorReadTest, StoresIntoSlotsOfEverySize) {
       {0, 4, "abcd", 2, 0xaaaaaaaa},  // no room for the NUL
   };
   for (const auto& c : cases) {
-    unsigned char slot[8];
+    unsigned char slot[16];
     std::memset(slot, 0xaa, sizeof slot);
     const StTAFORMAT table[] = {{"v", 9, 0, 0, c.size, c.kind, 0}};
     ClTextAccessor acc("SLOT", table, 1, slot);
