@@ -52,3 +52,18 @@ bool QtFitsCp932(const QString& text, std::size_t* bytes) {
   if (bytes != nullptr) *bytes = n;
   return true;
 }
+
+std::size_t QtCp932Measure(const QString& text, std::size_t* missing) {
+  std::size_t bytes = 0;
+  std::size_t bad = 0;
+  if (!QtFitsCp932(text, &bytes)) {
+    const std::string converted = QtToCp932(text);
+    bytes = converted.size();
+    // Count the characters that became "?" without being one.
+    std::size_t questionMarks = static_cast<std::size_t>(text.count(QLatin1Char('?')));
+    for (char c : converted) bad += c == '?';
+    bad -= questionMarks;
+  }
+  if (missing != nullptr) *missing = bad;
+  return bytes;
+}

@@ -18,4 +18,8 @@ std::string QtToCp932(const QString& text);
 // goes to *bytes (may be null).
 bool QtFitsCp932(const QString& text, std::size_t* bytes);
 
+// The CP932 byte count of `text` as QtToCp932 gives it, and in *missing
+// (may be null) the number of characters without a CP932 form.
+std::size_t QtCp932Measure(const QString& text, std::size_t* missing);
+
 #endif  // QUILL_UI_CP932TEXT_H_

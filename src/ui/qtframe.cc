@@ -38,19 +38,30 @@ class QtDialogWindow : public QDialog {
 };
 
 // An edit field holds what the system can hold: CP932 characters, at most
-// `limit` bytes of them (0: no limit).
+// `limit` bytes of them (0: no limit). As with the window system's limit, it
+// stops what would add to a text, never what shortens one: a longer text set
+// by the program, or one holding a character without a CP932 form, can still
+// be edited down.
 class Cp932Validator : public QValidator {
  public:
-  explicit Cp932Validator(QObject* parent) : QValidator(parent) {}
+  explicit Cp932Validator(QLineEdit* edit) : QValidator(edit) {
+    bytes_ = QtCp932Measure(edit->text(), &missing_);
+    QObject::connect(edit, &QLineEdit::textChanged, this,
+                     [this](const QString& text) { bytes_ = QtCp932Measure(text, &missing_); });
+  }
   void setLimit(int limit) { limit_ = limit; }
   State validate(QString& input, int& /*pos*/) const override {
-    std::size_t bytes = 0;
-    if (!QtFitsCp932(input, &bytes)) return Invalid;
-    return (limit_ > 0 && bytes > static_cast<std::size_t>(limit_)) ? Invalid : Acceptable;
+    std::size_t missing = 0;
+    const std::size_t bytes = QtCp932Measure(input, &missing);
+    if (missing > missing_) return Invalid;
+    if (limit_ > 0 && bytes > static_cast<std::size_t>(limit_) && bytes > bytes_) return Invalid;
+    return Acceptable;
   }
 
  private:
   int limit_ = 0;
+  std::size_t bytes_ = 0;    // of the text as it stands
+  std::size_t missing_ = 0;  // of the text as it stands
 };
 
 bool TakesFocus(_DlgItemKind kind) { return kind == kDlgEdit || kind == kDlgPushButton; }

@@ -368,6 +368,25 @@ TEST_F(FrameTest, PathFieldLimitCountsCp932BytesAndRefusesOtherCharacters) {
   EXPECT_EQ(frame_.GetControlText(kPath).size(), 255u);
 }
 
+TEST_F(FrameTest, OverlongOrForeignTextSetByTheProgramCanBeEditedDown) {
+  OpenActive();
+  frame_.LimitText(kPath, 255);
+  QWidget* edit = frame_.Control(kPath);
+  frame_.SetFocus(kPath);
+  frame_.SetControlText(kPath, std::string(257, 'x'));
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClick(edit, Qt::Key_Y);  // 257 -> 256 -> refused
+  EXPECT_EQ(frame_.GetControlText(kPath), std::string(256, 'x'));
+
+  frame_.SetControlText(kPath, std::string("C:\\\x81.csv", 8));  // a lone lead byte shows as U+FFFD
+  QTest::keyClick(edit, Qt::Key_End);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClick(edit, Qt::Key_V);
+  EXPECT_EQ(frame_.GetControlText(kPath), "C:\\?.csv");
+  Commit(edit, QStringLiteral("\u00E9"));
+  EXPECT_EQ(frame_.GetControlText(kPath), "C:\\?.csv");
+}
+
 TEST_F(FrameTest, OrdinaryEditingKeysReachTheField) {
   OpenActive();
   frame_.SetFocus(kPath);
