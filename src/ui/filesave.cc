@@ -29,6 +29,10 @@ QString StartDirectory(const std::string& initialFolder) {
   return info.isDir() ? info.absoluteFilePath() : QDir::currentPath();
 }
 
+bool HasWildcard(const QString& name) {
+  return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
 }  // namespace
 
 QStringList QtNameFilters(const std::string& filter) {
@@ -58,14 +62,27 @@ bool QtRunFileSaveDialog(QWidget* parent, const ClFileSaveOptions& options, std:
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!options.defaultExt.empty()) dialog.setDefaultSuffix(QtFromCp932(options.defaultExt));
   dialog.setDirectory(StartDirectory(options.initialFolder));
-  if (!options.initialName.empty()) dialog.selectFile(QtFromCp932(options.initialName));
+  // A pattern such as "*.csv" (what a first run proposes) is no file name:
+  // the name box starts empty and the filter already shows those files.
+  const QString initialName = QtFromCp932(options.initialName);
+  if (!initialName.isEmpty() && !HasWildcard(initialName)) dialog.selectFile(initialName);
 
   std::optional<QString> chosen;
-  if (!QtAnswerScript::TakeFileSave(dialog, &chosen)) {
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      chosen = dialog.selectedFiles().first();
+  for (;;) {
+    if (!QtAnswerScript::TakeFileSave(dialog, &chosen)) {
+      chosen.reset();
+      if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        chosen = dialog.selectedFiles().first();
+    }
+    if (!chosen || chosen->isEmpty()) return false;
+    const QFileInfo info(*chosen);
+    if (!HasWildcard(info.fileName())) break;
+    // A typed pattern filters the list, as file dialogs have always done,
+    // and the dialog stays for a real name.
+    dialog.setDirectory(info.absolutePath());
+    dialog.setNameFilter(info.fileName());
+    dialog.selectFile(QString());
   }
-  if (!chosen || chosen->isEmpty()) return false;
   const QByteArray utf8 = QFileInfo(*chosen).absoluteFilePath().toUtf8();
   std::string windows;
   if (!PlToWindowsPath(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())), &windows))

@@ -1,4 +1,9 @@
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -112,6 +117,20 @@ TEST_F(BoxesTest, FileSaveMapsTheFolderAndTheAnswerThroughTheDriveMap) {
   EXPECT_TRUE(d.options.testFlag(QFileDialog::DontConfirmOverwrite));
 }
 
+TEST_F(BoxesTest, FileSavePatternsFilterInsteadOfNamingAFile) {
+  const QString out = MakeDir(QStringLiteral("drive_c/out"));
+  QtAnswerScript::QueueFileSave(out + QStringLiteral("/*.txt"));
+  QtAnswerScript::QueueFileSave(out + QStringLiteral("/b.csv"));
+  std::string path;
+  EXPECT_TRUE(QtRunFileSaveDialog(nullptr, CsvOptions("C:\\out\\", "*.csv"), &path));
+  EXPECT_EQ(path, "C:\\out\\b.csv");
+  const std::vector<StSHOWNFILEDIALOG>& shown = QtAnswerScript::FileDialogs();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].selection, out);  // no "*.csv" proposed as the name
+  EXPECT_EQ(shown[1].nameFilters, QStringList{QStringLiteral("*.txt")});
+  EXPECT_EQ(shown[1].directory, out);
+}
+
 TEST_F(BoxesTest, FileSaveCancelLeavesThePathAlone) {
   QtAnswerScript::QueueFileSave(std::nullopt);
   std::string path = "unchanged";
@@ -155,6 +174,33 @@ TEST_F(BoxesTest, FileSaveAnswerOutsideTheMapIsRefused) {
   EXPECT_EQ(path, "unchanged");
   EXPECT_TRUE(QtRunFileSaveDialog(nullptr, CsvOptions("D:\\", ""), &path));
   EXPECT_EQ(path, "D:\\x.csv");
+}
+
+// Without the script the real boxes run their modal loops; here a timer
+// plays the user.
+TEST_F(BoxesTest, UnscriptedBoxesRunModallyAndReportTheChoice) {
+  QtAnswerScript::Disarm();
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(QtShowMessageBox(nullptr, Cp("上書きしますか？").c_str(), Cp("減価償却").c_str(),
+                             MB_YESNO | MB_ICONQUESTION),
+            IDNO);
+
+  MakeDir(QStringLiteral("drive_c/out"));
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);  // Qt's own dialog, not the desktop's
+    name->setText(QStringLiteral("新規"));
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  std::string path;
+  EXPECT_TRUE(QtRunFileSaveDialog(nullptr, CsvOptions("C:\\out\\", "a.csv"), &path));
+  EXPECT_EQ(path, Cp("C:\\out\\新規.CSV"));  // the default extension added
 }
 
 }  // namespace
