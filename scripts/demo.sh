@@ -1,8 +1,34 @@
 #!/usr/bin/env bash
-# Builds everything and runs the demo export.
+# Builds everything and runs the demo export: a fresh stand-in host with the
+# demo company, exported in batch mode into a temporary world.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-echo "Built. The demo export arrives with the application."
+
+bin="$PWD/build/bin"
+export QUILL_HOME
+QUILL_HOME=$(mktemp -d /tmp/quill-demo-XXXXXX)
+echo
+echo "== Demo host in $QUILL_HOME"
+"$bin/quill-host" demo
+"$bin/quill-host" list
+echo
+echo "== Export to C:\\Export\\assets.csv (drive C is $QUILL_HOME/drive_c)"
+# The demo ledger draws remarks on purpose, so the export ends with status 1.
+set +e
+"$bin/QuillTalExport" --dest 'C:\Export\assets.csv' --create-folders
+status=$?
+set -e
+echo
+echo "== Exit status $status (0 clean, 1 with remarks, 2 refused, 3 no host, 4 failed)"
+echo "== Files written:"
+ls -l "$QUILL_HOME/drive_c/Export"
+echo
+echo "== First lines of the asset data file (CP932, shown in UTF-8):"
+head -n 9 "$QUILL_HOME/drive_c/Export/assets.csv" | iconv -f CP932 -t UTF-8 | cut -c 1-160
+echo
+echo "== Asset kind file:"
+iconv -f CP932 -t UTF-8 "$QUILL_HOME/drive_c/Export/syurui.SSC"
+[ "$status" -le 1 ]
