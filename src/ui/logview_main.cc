@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "ui/dlgfont.h"
 #include "ui/logview.h"
 #include "ui/uisession.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  QApplication::setFont(QtDialogFont("ＭＳ Ｐゴシック", 9));
   QStringList words;
   for (int i = 1; i < argc; ++i) words << QString::fromLocal8Bit(argv[i]);
   QString text;

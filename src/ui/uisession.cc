@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "ui/dlgfont.h"
+
 namespace {
 
 bool Set(const char* name) {
@@ -17,11 +19,14 @@ bool QtDisplayAvailable() { return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || S
 QtUiSession::QtUiSession()
     : previousPresenter_(PlSetMessagePresenter(&presenter_)),
       previousPump_(PlSetMessagePump(&pump_)),
-      previousQuitOnLastWindow_(QGuiApplication::quitOnLastWindowClosed()) {
+      previousQuitOnLastWindow_(QGuiApplication::quitOnLastWindowClosed()),
+      previousFont_(QApplication::font()) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setFont(QtDialogFont("ＭＳ Ｐゴシック", 9));
 }
 
 QtUiSession::~QtUiSession() {
+  QApplication::setFont(previousFont_);
   QGuiApplication::setQuitOnLastWindowClosed(previousQuitOnLastWindow_);
   PlSetMessagePump(previousPump_);
   PlSetMessagePresenter(previousPresenter_);

@@ -4,9 +4,14 @@
 // few message boxes in turn, so the last box closing must not quit the
 // application. The session installs the Qt message presenter (every
 // MessageBoxA becomes a QMessageBox) and the Qt message pump (used while the
-// log viewer runs), and removes both again when it ends.
+// log viewer runs), and removes both again when it ends. It also makes the
+// Japanese dialog font the application font, so that message boxes and the
+// file dialog draw Japanese with Japanese glyphs rather than whatever
+// fallback font the desktop would pick.
 #ifndef QUILL_UI_UISESSION_H_
 #define QUILL_UI_UISESSION_H_
+
+#include <QFont>
 
 #include "ui/messagebox.h"
 #include "ui/pump.h"
@@ -29,6 +34,7 @@ class QtUiSession {
   PlMessagePresenter* previousPresenter_;
   PlMessagePump* previousPump_;
   bool previousQuitOnLastWindow_;
+  QFont previousFont_;
 };
 
 #endif  // QUILL_UI_UISESSION_H_

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -76,7 +77,9 @@ TEST(PumpTest, SessionInstallsPresenterAndPumpAndRestoresThem) {
     EXPECT_NE(dynamic_cast<QtMessagePump*>(PlGetMessagePump()), nullptr);
     EXPECT_NE(dynamic_cast<QtMessagePresenter*>(PlGetMessagePresenter()), nullptr);
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("IPAPGothic"));
   }
+  EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
   EXPECT_EQ(PlGetMessagePump(), before);
   EXPECT_EQ(PlGetMessagePresenter(), presenterBefore);
 }
