@@ -78,9 +78,9 @@ void ClExportWriter::BuildAssetCode(const StKOTEISHISANINFO& asset) {
   if (code.size() > kAssetCodeBytes) Log(WarnAssetCodeTooLong, {code});
   if (!IsAlnumCode(column)) {
     Log(ErrAssetCodeNotAlnum, {static_cast<const char*>(column)});
-  } else if (CheckDuplicateCode(column) != 0) {
-    Log(ErrAssetCodeDuplicate, {code});
+    return;
   }
+  Defer(column, code, {}, false);
 }
 
 bool ClExportWriter::BuildItemCode(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item) {
@@ -104,19 +104,44 @@ bool ClExportWriter::BuildItemCode(const StKOTEISHISANINFO& asset, const StIKKAT
     Log(WarnItemCodeTooLong, {code, itemNo});
   if (!IsAlnumCode(column)) {
     Log(ErrItemCodeNotAlnum, {static_cast<const char*>(column)});
-  } else {
-    switch (CheckDuplicateCode(column)) {
-      case 1:
-        Log(ErrItemCodeDuplicate, {code, itemNo, static_cast<const char*>(column)});
-        break;
-      case 2:
-        Log(ErrItemCodeCollidesAsset, {static_cast<const char*>(column), code});
-        break;
-      default:
-        break;
-    }
+    return true;
   }
+  Defer(column, code, itemNo, true);
   return true;
+}
+
+void ClExportWriter::Defer(const char* column, std::string_view code, std::string_view itemNo,
+                           bool item) {
+  pending_.active = true;
+  pending_.item = item;
+  pending_.length = std::strlen(column);
+  std::memcpy(pending_.column, column, pending_.length + 1);
+  pending_.code = code;
+  pending_.itemNo = itemNo;
+  writtenCodes.Prefetch(pending_.column, pending_.length);
+}
+
+void ClExportWriter::ResolvePendingCode() {
+  if (!pending_.active) return;
+  pending_.active = false;
+  const char* column = pending_.column;
+  switch (writtenCodes.Check(column, pending_.length)) {
+    case 1:
+      if (pending_.item) {
+        Log(ErrItemCodeDuplicate, {pending_.code, pending_.itemNo, column});
+      } else {
+        Log(ErrAssetCodeDuplicate, {pending_.code});
+      }
+      break;
+    case 2:
+      // Only a code longer than 6 bytes (a breakdown code) can meet a prefix.
+      Log(ErrItemCodeCollidesAsset, {column, pending_.code});
+      break;
+    default:
+      break;
+  }
+  for (int i = 0; i < queued_; ++i) WriteHeaderLine(OutFile_Log, queue_[i], queueLength_[i]);
+  queued_ = 0;
 }
 
 void ClExportWriter::PutYearTotal(const StKOTEINENINFO& year) {
@@ -370,6 +395,7 @@ int ClExportWriter::WriteAssetRecord(const StKOTEISHISANINFO& asset, const StKOT
     BuildAssetCode(asset);
     WriteOrdinaryColumns(asset, year, mask);
   }
+  ResolvePendingCode();
   ApplyMask(mask);
   if (dataRecord.Write() != 0) Fail(OutFile_Data);
   return 1;

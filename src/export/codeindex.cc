@@ -128,6 +128,13 @@ void ClCodeIndex::Insert(const char* s, std::size_t n) {
   ++count_;
 }
 
+void ClCodeIndex::Prefetch(const char* code, std::size_t n) const {
+  if (slots_.empty()) return;
+  const std::size_t mask = slots_.size() - 1;
+  __builtin_prefetch(&slots_[Hash(code, n) & mask]);
+  if (n > kPrefixLength) __builtin_prefetch(&slots_[Hash(code, kPrefixLength) & mask]);
+}
+
 int ClCodeIndex::Check(const char* code, std::size_t n) {
   long same = Find(code, n);
   long prefix = n > kPrefixLength ? Find(code, kPrefixLength) : -1;

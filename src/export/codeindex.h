@@ -37,6 +37,9 @@ class ClCodeIndex {
   // Looks the code (n bytes, no NUL among them) up and records it when
   // nothing matched.
   int Check(const char* code, std::size_t n);
+  // Starts loading the table lines that Check(code, n) will read, so that a
+  // caller with other work to do first does not wait for memory later.
+  void Prefetch(const char* code, std::size_t n) const;
 
   std::size_t size() const { return count_; }
 

@@ -237,7 +237,19 @@ int ClExportWriter::WriteDataHeader(const StDATAINFO& data) {
 
 int ClExportWriter::WriteLogEntry(const char* text) {
   if (failed()) return 1;
-  WriteHeaderLine(OutFile_Log, text, std::strlen(text));
+  const std::size_t n = std::strlen(text);
+  if (pending_.active) {
+    if (queued_ == kQueueEntries) {
+      ResolvePendingCode();
+    } else {
+      const std::size_t cut = HeadLength(text, n, kLineBytes);
+      std::memcpy(queue_[queued_], text, cut);
+      queueLength_[queued_++] = static_cast<std::uint16_t>(cut);
+      ++logEntries_;
+      return 1;
+    }
+  }
+  WriteHeaderLine(OutFile_Log, text, n);
   ++logEntries_;
   return 1;
 }

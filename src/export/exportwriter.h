@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "export/codeindex.h"
 #include "export/formatters.h"
@@ -127,6 +128,11 @@ class ClExportWriter {
                         unsigned char* mask);
   bool BuildItemCode(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item);
   void BuildAssetCode(const StKOTEISHISANINFO& asset);
+  // Runs the duplicate check of the row's code that BuildAssetCode or
+  // BuildItemCode left pending, logs its answer, then the entries the row
+  // queued meanwhile.
+  void ResolvePendingCode();
+  void Defer(const char* column, std::string_view code, std::string_view itemNo, bool item);
   void PutName(const char* name, const char* warning);
   void PutYearTotal(const StKOTEINENINFO& year);
 
@@ -149,6 +155,23 @@ class ClExportWriter {
   std::string failedPath_;
   long logEntries_ = 0;
   bool committed_ = false;
+
+  // The duplicate check of a row's code runs after the other columns are
+  // filled, so that the index lines it needs (prefetched when the code is
+  // built) have arrived; entries the row raises in between wait in queue_, so
+  // that the log keeps column order.
+  struct PendingCode {
+    bool active = false;
+    bool item = false;
+    char column[16] = {};
+    std::size_t length = 0;
+    std::string_view code, itemNo;
+  };
+  static constexpr int kQueueEntries = 32;
+  PendingCode pending_;
+  int queued_ = 0;
+  std::uint16_t queueLength_[kQueueEntries] = {};
+  char queue_[kQueueEntries][kHeaderBufferSize] = {};
 
   // The mask of G_INFO as last set on dataRecord.
   unsigned char mask_[kInfoColumnCount] = {};

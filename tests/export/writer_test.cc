@@ -491,14 +491,22 @@ TEST_F(WriterTest, AssetCodes) {
 }
 
 TEST_F(WriterTest, DuplicateAndCollidingCodes) {
+  const std::string longName(33, 'N');
   const char* codes[] = {"000123", "123", "A-1", "A-1"};
   for (const char* code : codes) {
     StKOTEISHISANINFO asset = ExampleAsset();
     std::strcpy(asset.assetCode, code);
+    if (std::strcmp(code, "123") == 0) {
+      // The duplicate's entry comes before the entries of later columns.
+      std::strcpy(asset.assetName, longName.c_str());
+      asset.acquisitionCost = 999999999990001LL;
+    }
     Asset(asset);
   }
   // Items 1, 01 and 101 all number 01.
-  for (const char* no : {"1", "01", "101"}) ItemRow(LumpSum("77"), Item(no));
+  ItemRow(LumpSum("77"), Item("1"));
+  ItemRow(LumpSum("77"), Item("01", longName.c_str(), 150000000));
+  ItemRow(LumpSum("77"), Item("101"));
   ItemRow(LumpSum("123"), Item("5"));    // collides with the asset 000123 written before
   ItemRow(LumpSum("999"), Item("5"));    // an asset 000999 written after it is not reported
   Asset([] {
@@ -514,9 +522,13 @@ TEST_F(WriterTest, DuplicateAndCollidingCodes) {
                            "00007701", "00012305", "00099905", "000999", "000A-102"};
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], column1[i]) << i;
   const std::string want = Entry(ErrAssetCodeDuplicate, {"123"}) +
+                           Entry(WarnAssetNameTooLong, {longName.c_str()}) +
+                           Entry(ErrAmountOverflow, {"99999999999"}) +
                            Entry(ErrAssetCodeNotAlnum, {"000A-1"}) +
                            Entry(ErrAssetCodeNotAlnum, {"000A-1"}) +
                            Entry(ErrItemCodeDuplicate, {"77", "01", "00007701"}) +
+                           Entry(WarnItemNameTooLong, {longName.c_str()}) +
+                           Entry(WarnQuantityOverflow, {1500000.0}) +
                            Entry(ErrItemCodeDuplicate, {"77", "101", "00007701"}) +
                            Entry(ErrItemCodeCollidesAsset, {"00012305", "123"}) +
                            Entry(ErrItemCodeNotAlnum, {"000A-102"});
