@@ -15,11 +15,7 @@
 
 #include "ui/messagebox.h"
 #include "ui/pump.h"
-
-// Whether a window system can be reached (QT_QPA_PLATFORM, DISPLAY or
-// WAYLAND_DISPLAY is set). Ask before creating the QApplication: without a
-// display that aborts the program.
-bool QtDisplayAvailable();
+#include "ui/screen.h"  // QtDisplayAvailable
 
 class QtUiSession {
  public:

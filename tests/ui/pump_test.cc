@@ -8,7 +8,11 @@
 
 #include "platform/process.h"
 #include "qt_env.h"
+#include "platform/msgbox.h"
+#include "ui/answers.h"
 #include "ui/pump.h"
+#include "ui/qtframe.h"
+#include "ui/screen.h"
 #include "ui/uisession.h"
 
 namespace {
@@ -82,6 +86,28 @@ TEST(PumpTest, SessionInstallsPresenterAndPumpAndRestoresThem) {
   EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
   EXPECT_EQ(PlGetMessagePump(), before);
   EXPECT_EQ(PlGetMessagePresenter(), presenterBefore);
+}
+
+// The screen as a program uses it: it reuses the running application and
+// offers a working frame whose boxes go through the installed presenter.
+TEST(PumpTest, ScreenOffersTheFrameAndInstallsTheSession) {
+  PlMessagePresenter* before = PlGetMessagePresenter();
+  {
+    int argc = 1;
+    char name[] = "screen";
+    char* argv[] = {name, nullptr};
+    QtScreen screen(argc, argv);
+    EXPECT_NE(dynamic_cast<QtMessagePresenter*>(PlGetMessagePresenter()), nullptr);
+    ClDialogFrame* frame = screen.frame();
+    ASSERT_NE(dynamic_cast<QtDialogFrame*>(frame), nullptr);
+    QtAnswerScript::Arm();
+    QtAnswerScript::QueueMessage(IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, "x", "y", MB_OK), IDOK);
+    EXPECT_EQ(QtAnswerScript::Messages().size(), 1u);
+    QtAnswerScript::Disarm();
+  }
+  EXPECT_EQ(PlGetMessagePresenter(), before);
+  EXPECT_NE(QApplication::instance(), nullptr);
 }
 
 }  // namespace

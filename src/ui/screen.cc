@@ -1,0 +1,25 @@
+#include "ui/screen.h"
+
+#include <QApplication>
+
+#include "ui/qtframe.h"
+#include "ui/uisession.h"
+
+struct QtScreen::Impl {
+  Impl(int& argc, char** argv) {
+    if (QApplication::instance() == nullptr) app = std::make_unique<QApplication>(argc, argv);
+    session = std::make_unique<QtUiSession>();
+    frame = std::make_unique<QtDialogFrame>();
+  }
+  // Torn down in reverse: the frame and the session go before the
+  // application they live in.
+  std::unique_ptr<QApplication> app;
+  std::unique_ptr<QtUiSession> session;
+  std::unique_ptr<QtDialogFrame> frame;
+};
+
+QtScreen::QtScreen(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
+
+QtScreen::~QtScreen() = default;
+
+ClDialogFrame* QtScreen::frame() { return impl_->frame.get(); }

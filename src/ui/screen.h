@@ -1,0 +1,36 @@
+// The screen side of a program, for sources that must not see Qt.
+//
+// A program that shows its dialog creates one QtScreen at start-up: it
+// brings up the Qt application (unless one exists already), installs the Qt
+// message boxes, the message pump and the Japanese font (QtUiSession), and
+// owns the Qt dialog frame. Nothing in this header includes Qt, so the
+// program's own code, compiled for CP932 texts, can use it directly.
+#ifndef QUILL_UI_SCREEN_H_
+#define QUILL_UI_SCREEN_H_
+
+#include <memory>
+
+#include "dialog/frame.h"
+
+// Whether a window system can be reached (QT_QPA_PLATFORM, DISPLAY or
+// WAYLAND_DISPLAY is set). Ask before creating a QtScreen: without a display
+// the Qt application aborts the program.
+bool QtDisplayAvailable();
+
+class QtScreen {
+ public:
+  // argc and argv must outlive the screen (Qt keeps them).
+  QtScreen(int& argc, char** argv);
+  ~QtScreen();
+  QtScreen(const QtScreen&) = delete;
+  QtScreen& operator=(const QtScreen&) = delete;
+
+  // The dialog frame that shows the dialog in a window.
+  ClDialogFrame* frame();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+#endif  // QUILL_UI_SCREEN_H_
