@@ -67,6 +67,133 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The number of text bytes a column writes at most: its width, and never
+// more than its slot holds.
+inline std::size_t TextLimit(std::int32_t size, std::size_t width) {
+  if (size <= 0) return 0;
+  return static_cast<std::size_t>(size) < width ? static_cast<std::size_t>(size) : width;
+}
+
+// The helpers below write one column's value at p, where the caller has made
+// room for the column's width plus kNumberRoom bytes, and return the end.
+
+// A text, cut after `limit` bytes (possibly inside a double-byte character);
+// fixed: left-aligned and filled with spaces to the width; otherwise between
+// quote characters q (none when q is 0), nothing escaped.
+inline char* PutText(char* p, const char* text, std::size_t limit, std::size_t width,
+                     bool fixed, char q) {
+  if (q != 0) *p++ = q;
+  std::size_t len = 0;
+  while (len < limit && text[len] != '\0') {
+    p[len] = text[len];
+    ++len;
+  }
+  p += len;
+  if (q != 0) *p++ = q;
+  if (fixed && width > len) {
+    std::memset(p, ' ', width - len);
+    p += width - len;
+  }
+  return p;
+}
+
+// Decimal digits, 32-bit arithmetic when the value allows it.
+inline char* PutDigits(char* p, std::uint64_t v) {
+  if (v <= UINT32_MAX) return std::to_chars(p, p + 20, static_cast<std::uint32_t>(v)).ptr;
+  return std::to_chars(p, p + 20, v).ptr;
+}
+
+// An integer: "-" when negative; fixed: right-aligned to the width, a longer
+// number whole.
+inline char* PutMagnitude(char* p, std::uint64_t magnitude, bool negative,
+                          std::size_t width, bool fixed) {
+  if (!fixed) {
+    if (negative) *p++ = '-';
+    return PutDigits(p, magnitude);
+  }
+  char num[24];
+  char* end = num;
+  if (negative) *end++ = '-';
+  end = PutDigits(end, magnitude);
+  const std::size_t len = static_cast<std::size_t>(end - num);
+  if (width > len) {
+    std::memset(p, ' ', width - len);
+    p += width - len;
+  }
+  std::memcpy(p, num, len);
+  return p + len;
+}
+
+template <typename T>
+inline char* PutInteger(char* p, T v, std::size_t width, bool fixed) {
+  const std::int64_t wide = v;
+  const bool negative = wide < 0;
+  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(wide)
+                                           : static_cast<std::uint64_t>(wide);
+  return PutMagnitude(p, magnitude, negative, width, fixed);
+}
+
+inline int ClampDecimals(std::int32_t decimals) {
+  return decimals < 0 ? 0 : decimals > 4 ? 4 : decimals;
+}
+
+// A 64-bit value in ten-thousandths: the sign, the integer part, then the
+// first `decimals` fraction digits, cut, never rounded. Fixed: the integer
+// text is right-aligned to what the fraction leaves of the width.
+inline char* PutCurrency(char* p, CY v, std::int32_t decimals, std::size_t width,
+                         bool fixed) {
+  const int d = ClampDecimals(decimals);
+  const bool negative = v < 0;
+  const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(v)
+                                   : static_cast<std::uint64_t>(v);
+  const std::uint64_t whole = a / 10000;
+  const unsigned fraction = static_cast<unsigned>(a - whole * 10000);
+  const std::size_t room = d > 0 ? static_cast<std::size_t>(d) + 1 : 0;
+  p = PutMagnitude(p, whole, negative, width > room ? width - room : 0, fixed);
+  if (d > 0) {
+    *p++ = '.';
+    std::memcpy(p, kDigitPairs + 2 * (fraction / 100), 2);
+    std::memcpy(p + 2, kDigitPairs + 2 * (fraction % 100), 2);
+    p += d;  // the four digits fit; only `d` of them count
+  }
+  return p;
+}
+
+// A number column by its kind and slot size; nothing for a combination that
+// holds no number.
+inline char* PutNumber(char* p, const StTAFORMAT& f, const unsigned char* slot,
+                       std::size_t width, bool fixed) {
+  if (f.kind == 1) {
+    switch (f.size) {
+      case 1:
+        return PutInteger(p, LoadSlot<std::int8_t>(slot), width, fixed);
+      case 2:
+        return PutInteger(p, LoadSlot<std::int16_t>(slot), width, fixed);
+      case 4:
+        return PutInteger(p, LoadSlot<std::int32_t>(slot), width, fixed);
+      case 8:
+        return PutCurrency(p, LoadSlot<CY>(slot), f.decimals, width, fixed);
+      default:
+        return p;
+    }
+  }
+  if (f.kind == 2) {
+    switch (f.size) {
+      case 1:
+        return PutInteger(p, LoadSlot<std::uint8_t>(slot), width, fixed);
+      case 2:
+        return PutInteger(p, LoadSlot<std::uint16_t>(slot), width, fixed);
+      case 4:
+        return PutInteger(p, LoadSlot<std::uint32_t>(slot), width, fixed);
+      case 8:
+        return PutMagnitude(p, LoadSlot<std::uint64_t>(slot), false, width, fixed);
+      default:
+        return p;
+    }
+  }
+  return p;
+}
+
 // The values an integer slot of `kind` (1 signed, 2 unsigned) and `size`
 // holds; false for a slot that holds no integer.
 bool SlotRange(std::int32_t kind, std::int32_t size, std::int64_t* lo, std::int64_t* hi) {
@@ -128,6 +255,7 @@ long ClTextAccessor::SetMode(_Delimiter delimiter, _Quote quote) {
   }
   this->delimiter = delimiter;
   this->quote = quote;
+  quoteChar_ = QuoteChar(quote);
   return ClMsgMgr::Inst()->SetLastError(0, nullptr, 0);
 }
 
@@ -220,24 +348,25 @@ long ClTextAccessor::_WriteLine(std::int32_t emptyLeading, bool headings) {
   // A stream that is not open would take the bytes into its buffer and drop
   // them: that is a failure, not a line written.
   if (stream == nullptr || !stream->IsOpen() || noRows_) return -1;
+  if (stream->fail() || stream->bad()) return -1;
   stream->SetBinary(true);
   outPos_ = 0;
   outFailed_ = false;
   for (std::int32_t i = 0; i < emptyLeading; ++i) _Put("\"\",", 3);
 
   const long n = _GetItemNum();
+  const bool ordered = !selectFlag && orderCount > 0 && order != nullptr;
   const char separator = Separator(delimiter);
   for (long k = 0; k < n; ++k) {
-    std::int32_t row = _GetItemNo(static_cast<std::int32_t>(k));
+    const std::int32_t pos = static_cast<std::int32_t>(k);
+    const std::int32_t row = ordered ? _GetItemNo(pos) : pos;
     if (headings) {
-      _FormatItemName(row, static_cast<std::int32_t>(k));
+      _FormatItemName(row, pos);
     } else {
       _FormatItem(row);
     }
-    if (_StreamFailed()) {
-      _Drain();
-      return -1;
-    }
+    // The stream's state changes only when gathered bytes are handed over.
+    if (outFailed_) return -1;
     if (k != n - 1 && separator != 0) _Put(&separator, 1);
   }
   _Put("\r\n", 2);
@@ -283,153 +412,40 @@ void ClTextAccessor::_FormatItem(std::int32_t row) {
 
   const unsigned char* slot =
       static_cast<const unsigned char*>(recordBuffer) + f.offset;
-  switch (f.kind) {
-    case 0:
-      _FormatText(reinterpret_cast<const char*>(slot), f.size, width, fixed);
-      return;
-    case 1:
-      switch (f.size) {
-        case 1:
-          _FormatInteger(LoadSlot<std::int8_t>(slot), width, fixed);
-          return;
-        case 2:
-          _FormatInteger(LoadSlot<std::int16_t>(slot), width, fixed);
-          return;
-        case 4:
-          _FormatInteger(LoadSlot<std::int32_t>(slot), width, fixed);
-          return;
-        case 8:
-          _FormatCurrency(LoadSlot<CY>(slot), f.decimals, width, fixed);
-          return;
-        default:
-          return;
-      }
-    case 2:
-      switch (f.size) {
-        case 1:
-          _FormatInteger(LoadSlot<std::uint8_t>(slot), width, fixed);
-          return;
-        case 2:
-          _FormatInteger(LoadSlot<std::uint16_t>(slot), width, fixed);
-          return;
-        case 4:
-          _FormatInteger(LoadSlot<std::uint32_t>(slot), width, fixed);
-          return;
-        case 8:
-          _FormatUnsigned(LoadSlot<std::uint64_t>(slot), false, width, fixed);
-          return;
-        default:
-          return;
-      }
-    default:
-      return;
+  const char q = fixed ? 0 : quoteChar_;
+  // Every column but an absurdly wide one is formatted in place.
+  char* const begin = _Reserve(width + kNumberRoom + 2);
+  if (begin == nullptr) {
+    _FormatWide(f, slot, width, fixed, q);
+    return;
   }
+  char* const end =
+      f.kind == 0
+          ? PutText(begin, reinterpret_cast<const char*>(slot), TextLimit(f.size, width),
+                    width, fixed, q)
+          : PutNumber(begin, f, slot, width, fixed);
+  outPos_ += static_cast<std::size_t>(end - begin);
 }
 
-// The text is cut at the column's width, and never read past its slot.
-void ClTextAccessor::_FormatText(const char* text, std::int32_t size,
-                                 std::size_t width, bool fixed) {
-  std::size_t limit = width;
-  if (size <= 0) {
-    limit = 0;
-  } else if (static_cast<std::size_t>(size) < limit) {
-    limit = static_cast<std::size_t>(size);
-  }
-  const char q = fixed ? 0 : QuoteChar(quote);
-  const std::size_t need = (fixed ? width : limit) + 2;
-  char* p = _Reserve(need);
-  if (p == nullptr) {
-    // A column wider than the line buffer: in pieces.
-    const std::size_t len = strnlen(text, limit);
+// A column wider than the line buffer (fixed mode with a huge width): the
+// value is formatted without its fill, and the fill goes out in pieces.
+void ClTextAccessor::_FormatWide(const StTAFORMAT& f, const unsigned char* slot,
+                                 std::size_t width, bool fixed, char q) {
+  if (f.kind == 0) {
+    const char* text = reinterpret_cast<const char*>(slot);
+    const std::size_t len = strnlen(text, TextLimit(f.size, width));
     if (q != 0) _Put(&q, 1);
     _Put(text, len);
     if (q != 0) _Put(&q, 1);
     if (fixed) _Fill(' ', width - len);
     return;
   }
-  char* const begin = p;
-  if (q != 0) *p++ = q;
-  std::size_t len = 0;
-  while (len < limit && text[len] != '\0') {
-    p[len] = text[len];
-    ++len;
-  }
-  p += len;
-  if (q != 0) *p++ = q;
-  if (fixed && width > len) {
-    std::memset(p, ' ', width - len);
-    p += width - len;
-  }
-  outPos_ += static_cast<std::size_t>(p - begin);
-}
-
-// An integer column: a leading "-" when negative; right-aligned to the width
-// in fixed mode, a longer number whole. Delimited lines (the common case) get
-// the digits straight into the line buffer.
-void ClTextAccessor::_FormatUnsigned(std::uint64_t magnitude, bool negative,
-                                     std::size_t width, bool fixed) {
-  if (fixed) {
-    char num[kNumberRoom];
-    char* end = num;
-    if (negative) *end++ = '-';
-    end = std::to_chars(end, num + sizeof num, magnitude).ptr;
-    const std::size_t len = static_cast<std::size_t>(end - num);
-    if (width > len) _Fill(' ', width - len);
-    _Put(num, len);
-    return;
-  }
-  char* const begin = _Reserve(kNumberRoom);
-  char* p = begin;
-  if (negative) *p++ = '-';
-  p = std::to_chars(p, begin + kNumberRoom, magnitude).ptr;
-  outPos_ += static_cast<std::size_t>(p - begin);
-}
-
-template <typename T>
-void ClTextAccessor::_FormatInteger(T v, std::size_t width, bool fixed) {
-  const bool negative = v < 0;
-  const std::int64_t wide = v;
-  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(wide)
-                                           : static_cast<std::uint64_t>(wide);
-  _FormatUnsigned(magnitude, negative, width, fixed);
-}
-
-// A 64-bit value in ten-thousandths: the sign, the integer part, and then the
-// first `decimals` (0..4) fraction digits, cut, never rounded. In fixed mode
-// the integer text is right-aligned to what the fraction leaves of the width.
-void ClTextAccessor::_FormatCurrency(CY v, std::int32_t decimals, std::size_t width,
-                                     bool fixed) {
-  if (decimals < 0) decimals = 0;
-  if (decimals > 4) decimals = 4;
-  const bool negative = v < 0;
-  const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(v)
-                                   : static_cast<std::uint64_t>(v);
-  const std::uint64_t whole = a / 10000;
-  const unsigned fraction = static_cast<unsigned>(a - whole * 10000);
-  char* p;
-  if (fixed) {
-    char num[kNumberRoom];
-    p = num;
-    if (negative) *p++ = '-';
-    p = std::to_chars(p, num + sizeof num, whole).ptr;
-    const std::size_t len = static_cast<std::size_t>(p - num);
-    const std::size_t room = static_cast<std::size_t>(decimals > 0 ? decimals + 1 : 0);
-    if (width > room && width - room > len) _Fill(' ', width - room - len);
-    _Put(num, len);
-  }
-  char* const begin = _Reserve(kNumberRoom);
-  p = begin;
-  if (!fixed) {
-    if (negative) *p++ = '-';
-    p = std::to_chars(p, begin + kNumberRoom, whole).ptr;
-  }
-  if (decimals > 0) {
-    *p++ = '.';
-    std::memcpy(p, kDigitPairs + 2 * (fraction / 100), 2);
-    std::memcpy(p + 2, kDigitPairs + 2 * (fraction % 100), 2);
-    p += decimals;  // the four digits fit; only `decimals` of them count
-  }
-  outPos_ += static_cast<std::size_t>(p - begin);
+  char num[kNumberRoom];
+  const std::size_t len = static_cast<std::size_t>(PutNumber(num, f, slot, 0, false) - num);
+  // Aligning the integer text to what the fraction leaves of the width is
+  // aligning the whole number to the width.
+  if (fixed && width > len) _Fill(' ', width - len);
+  _Put(num, len);
 }
 
 void ClTextAccessor::_FormatItemName(std::int32_t row, std::int32_t pos) {

@@ -151,12 +151,8 @@ class ClTextAccessor {
   // Column bodies, formatted into the line being assembled.
   void _FormatItem(std::int32_t row);
   void _FormatItemName(std::int32_t row, std::int32_t pos);
-  void _FormatText(const char* text, std::int32_t size, std::size_t width, bool fixed);
-  template <typename T>
-  void _FormatInteger(T v, std::size_t width, bool fixed);
-  void _FormatUnsigned(std::uint64_t magnitude, bool negative, std::size_t width,
-                       bool fixed);
-  void _FormatCurrency(CY v, std::int32_t decimals, std::size_t width, bool fixed);
+  void _FormatWide(const StTAFORMAT& f, const unsigned char* slot, std::size_t width,
+                   bool fixed, char q);
   long _GetItemNum() const;
   std::int32_t _GetItemNo(std::int32_t pos) const;
   long _WriteLine(std::int32_t emptyLeading, bool headings);
@@ -200,6 +196,8 @@ class ClTextAccessor {
   std::int32_t physicalLineNo = 0;
   std::int32_t logicalLineNo = 0;
 
+  // The byte that encloses text columns (0 for none), kept with `quote`.
+  char quoteChar_ = 0;
   // The working rows could not be allocated: every writer and Read fail.
   bool noRows_ = false;
   // Length of the current line read (bytes kept, at most kLineSize - 1).

@@ -344,6 +344,20 @@ TEST_F(TextAccessorWriteTest, LinesLongerThanTheLineBufferArriveWhole) {
   std::string line;
   for (int i = 0; i < 10; ++i) line += std::string(texts[i]) + std::string(998, ' ');
   EXPECT_EQ(got, line + "\r\n" + "\"\",\"\",\"\"," + line + "\r\n");
+
+  // Single columns wider than the line buffer.
+  Row3 rec = {"ab", -12, 15000};
+  const StTAFORMAT huge[] = {
+      {"Code", 9000, 0, offsetof(Row3, code), 8, 0, 0},
+      {"No", 9000, 0, offsetof(Row3, no), 4, 1, 0},
+      {"Amount", 9000, 2, offsetof(Row3, amount), 8, 1, 0},
+  };
+  ClTextAccessor wide("HUGE", huge, 3, &rec);
+  EXPECT_EQ(Written(wide, [&] { EXPECT_EQ(wide.Write(), 0); }),
+            "ab" + std::string(8998, ' ') + std::string(8997, ' ') + "-12" +
+                std::string(8996, ' ') + "1.50\r\n");
+  wide.SetMode(Delimiter_Comma, Quote_Single);
+  EXPECT_EQ(Written(wide, [&] { EXPECT_EQ(wide.Write(), 0); }), "'ab',-12,1.50\r\n");
 }
 
 TEST_F(TextAccessorWriteTest, WithoutAnOpenStreamEveryWriterFails) {
