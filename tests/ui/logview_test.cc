@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include "qt_env.h"
@@ -52,6 +53,29 @@ TEST_F(LogViewTest, WindowIsReadOnlyAndEscCloses) {
   EXPECT_TRUE(view.isVisible());
   QTest::keyClick(&view, Qt::Key_Escape);
   EXPECT_FALSE(view.isVisible());
+}
+
+// The program itself: it stays open on a readable file until closed, and
+// refuses a call without a file.
+TEST_F(LogViewTest, ProgramShowsTheFileUntilClosed) {
+  const QString program = QStringLiteral(QUILL_LOGVIEW_PROGRAM);
+  MakeDir(QStringLiteral("drive_c/out"));
+  Write(home_ + QStringLiteral("/drive_c/out/log.txt"), Cp("＜ERROR＞\r\n"));
+
+  QProcess bare;
+  bare.start(program, {});
+  ASSERT_TRUE(bare.waitForFinished(10000));
+  EXPECT_EQ(bare.exitCode(), 2);
+
+  QProcess viewer;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  viewer.setProcessEnvironment(env);
+  viewer.start(program, {QStringLiteral("C:\\out\\log.txt")});
+  ASSERT_TRUE(viewer.waitForStarted(10000));
+  EXPECT_FALSE(viewer.waitForFinished(1500)) << viewer.readAllStandardError().toStdString();
+  viewer.kill();
+  viewer.waitForFinished(10000);
 }
 
 }  // namespace
