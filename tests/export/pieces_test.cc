@@ -82,8 +82,9 @@ TEST(NumberTextTest, IntegersAndTwoDigitCodes) {
     FormatTwoDigits(c.v, out);
     EXPECT_STREQ(out, c.want) << c.v;
   }
-  FormatInt128(static_cast<__int128>(INT64_MIN) * 3, out);
-  EXPECT_STREQ(out, "-27670116110564327424");
+  char wide[48];
+  FormatInt128(static_cast<__int128>(INT64_MIN) * 3, wide);
+  EXPECT_STREQ(wide, "-27670116110564327424");
 }
 
 TEST(LogMessageTest, FillsTheCatalogueConversions) {
