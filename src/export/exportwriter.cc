@@ -282,6 +282,7 @@ const char* ClExportWriter::FormatAmount(const CY& value) {
   return amount_;
 }
 
+// out may be text itself: bytes are only ever moved toward the front.
 std::size_t ClExportWriter::RemoveNumberSeparators(const char* text, char* out) {
   std::size_t n = 0;
   for (const char* p = text; *p; ++p)
@@ -307,10 +308,9 @@ bool ClExportWriter::SplitQuantity(const char* text) {
   PutCurrency(14, 0);
   if (numberLength == 0) return true;
   char number[kHostTextSize + 1];
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < numberLength; ++i)
-    if (text[i] != ',' && text[i] != ' ') number[k++] = text[i];
-  number[k] = '\0';
+  std::memcpy(number, text, numberLength);
+  number[numberLength] = '\0';
+  const std::size_t k = RemoveNumberSeparators(number, number);
   double x = ParseLeadingReal(number, k);
   ClFixedDecimal q;
   if (!ClFixedDecimal::FromReal(x, &q)) {

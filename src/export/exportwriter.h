@@ -66,7 +66,7 @@ class ClExportWriter {
   // Fills the quantity and unit columns of the data row from a quantity text.
   void SplitQuantityAndUnit(const char* text);
   // Copies text without its "," and " " bytes into out (room for the text and
-  // a NUL); returns the length.
+  // a NUL; out may be text itself); returns the length.
   static std::size_t RemoveNumberSeparators(const char* text, char* out);
 
   // Header block of the asset kind file. 1.
