@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWidget>
@@ -71,6 +72,32 @@ TEST(PumpTest, WhileWaitingOnlyRepaintsHappenAndInputIsDropped) {
   QTest::mouseClick(w.button, Qt::LeftButton);
   EXPECT_EQ(w.edit->text(), QStringLiteral("x"));
   EXPECT_EQ(w.clicks, 1);
+}
+
+// The wait for another process keeps the window painted and throws away
+// what the user does to it meanwhile.
+class PumpWaitTest : public TempHome {};
+
+TEST_F(PumpWaitTest, WaitForAProcessDropsInputGivenMeanwhile) {
+  Window w;
+  QtMessagePump pump;
+  int typed = 0;
+  QTimer typist;
+  QObject::connect(&typist, &QTimer::timeout, [&] {
+    QTest::keyClicks(w.edit, QStringLiteral("q"));
+    QTest::mouseClick(w.button, Qt::LeftButton);
+    ++typed;
+  });
+  typist.start(20);
+  PlProcess process;
+  ASSERT_TRUE(PlStartProcess("Z:\\bin\\sleep 0.4", "Z:\\", &process));
+  pump.DispatchPending(1000);
+  EXPECT_EQ(PlWaitProcess(&process, &pump), 0);
+  typist.stop();
+  pump.DiscardPending();
+  EXPECT_GT(typed, 3);
+  EXPECT_EQ(w.edit->text(), QString());
+  EXPECT_EQ(w.clicks, 0);
 }
 
 TEST(PumpTest, SessionInstallsPresenterAndPumpAndRestoresThem) {
