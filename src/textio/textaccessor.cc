@@ -80,7 +80,7 @@ inline std::size_t TextLimit(std::int32_t size, std::size_t width) {
 // A text, cut after `limit` bytes (possibly inside a double-byte character);
 // fixed: left-aligned and filled with spaces to the width; otherwise between
 // quote characters q (none when q is 0), nothing escaped.
-inline char* PutText(char* p, const char* text, std::size_t limit, std::size_t width,
+[[gnu::always_inline]] inline char* PutText(char* p, const char* text, std::size_t limit, std::size_t width,
                      bool fixed, char q) {
   if (q != 0) *p++ = q;
   std::size_t len = 0;
@@ -105,7 +105,7 @@ inline char* PutDigits(char* p, std::uint64_t v) {
 
 // An integer: "-" when negative; fixed: right-aligned to the width, a longer
 // number whole.
-inline char* PutMagnitude(char* p, std::uint64_t magnitude, bool negative,
+[[gnu::always_inline]] inline char* PutMagnitude(char* p, std::uint64_t magnitude, bool negative,
                           std::size_t width, bool fixed) {
   if (!fixed) {
     if (negative) *p++ = '-';
@@ -140,7 +140,7 @@ inline int ClampDecimals(std::int32_t decimals) {
 // A 64-bit value in ten-thousandths: the sign, the integer part, then the
 // first `decimals` fraction digits, cut, never rounded. Fixed: the integer
 // text is right-aligned to what the fraction leaves of the width.
-inline char* PutCurrency(char* p, CY v, std::int32_t decimals, std::size_t width,
+[[gnu::always_inline]] inline char* PutCurrency(char* p, CY v, std::int32_t decimals, std::size_t width,
                          bool fixed) {
   const int d = ClampDecimals(decimals);
   const bool negative = v < 0;
@@ -161,7 +161,7 @@ inline char* PutCurrency(char* p, CY v, std::int32_t decimals, std::size_t width
 
 // A number column by its kind and slot size; nothing for a combination that
 // holds no number.
-inline char* PutNumber(char* p, const StTAFORMAT& f, const unsigned char* slot,
+[[gnu::always_inline]] inline char* PutNumber(char* p, const StTAFORMAT& f, const unsigned char* slot,
                        std::size_t width, bool fixed) {
   if (f.kind == 1) {
     switch (f.size) {
