@@ -87,6 +87,7 @@ TEST_F(ConditionDlgQtTest, TypeRefuseBrowseAndExecute) {
 
     QtAnswerScript::QueueFileSave(out + QStringLiteral("/資産.csv"));
     Key(Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(QtAnswerScript::FileDialogs().size(), 1u);
     EXPECT_EQ(QtAnswerScript::FileDialogs().back().directory, home_ + QStringLiteral("/drive_c/Quill/Data"));
     EXPECT_EQ(Field(), QStringLiteral("C:\\出力\\資産.csv"));
     EXPECT_EQ(frame_.GetFocus(), 1005);
@@ -127,6 +128,7 @@ TEST_F(ConditionDlgQtTest, OverwriteQuestionAnsweredNoKeepsTheDialogOpen) {
     static_cast<QLineEdit*>(frame_.Control(1007))->setText(QStringLiteral("C:\\out\\a.csv"));
     QtAnswerScript::QueueMessage(IDNO);
     Key(Qt::Key_F12);
+    ASSERT_EQ(QtAnswerScript::Messages().size(), 1u);
     EXPECT_EQ(QtAnswerScript::Messages().back().icon, QMessageBox::Question);
     EXPECT_EQ(QtAnswerScript::Messages().back().buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(frame_.Running());
