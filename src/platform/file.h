@@ -47,7 +47,9 @@ class PlFile {
   // Appends bytes; false once the stream has failed. Cheap when the bytes
   // fit the buffer in binary mode (the common case on the hot path).
   bool Write(const char* p, std::size_t n) {
-    if (binary_ && n <= kBufSize - pos_ && !fail_) {
+    // writing_ also keeps a file opened for reading (or not at all) from
+    // taking bytes it would never write.
+    if (binary_ && writing_ && n <= kBufSize - pos_ && !fail_) {
       std::memcpy(buf_ + pos_, p, n);
       pos_ += n;
       return true;

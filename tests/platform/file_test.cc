@@ -138,6 +138,12 @@ TEST_F(PlFileTest, OpenModes) {
   EXPECT_TRUE(f.fail());
   EXPECT_FALSE(f.Write("x"));
   EXPECT_TRUE(f.Close());
+  // The same in binary mode, where small writes take the short way.
+  ASSERT_TRUE(f.Open("C:\\new.txt", PlOpen_Read));
+  f.SetBinary(true);
+  EXPECT_FALSE(f.Write("x"));
+  EXPECT_TRUE(f.fail());
+  EXPECT_TRUE(f.Close());
 }
 
 TEST_F(PlFileTest, WriteFailureIsReported) {
