@@ -126,18 +126,33 @@ void ClCodeIndex::Insert(const char* s, std::size_t n) {
   while (slots_[i].seq != 0) i = (i + 1) & mask;
   slots_[i] = Slot{static_cast<std::uint32_t>(count_ + 1), static_cast<std::uint32_t>(h >> 32)};
   ++count_;
+  if (n == kPrefixLength) ++sixes_;
+}
+
+bool ClCodeIndex::PrefixKnown(const char* code) const {
+  return ShortWord(code, kPrefixLength) == lastPrefix_ &&
+         (lastPrefixSeq_ >= 0 || lastPrefixSixes_ == sixes_);
+}
+
+long ClCodeIndex::PrefixSeq(const char* code) const {
+  if (PrefixKnown(code)) return lastPrefixSeq_;
+  lastPrefix_ = ShortWord(code, kPrefixLength);
+  lastPrefixSeq_ = Find(code, kPrefixLength);
+  lastPrefixSixes_ = sixes_;
+  return lastPrefixSeq_;
 }
 
 void ClCodeIndex::Prefetch(const char* code, std::size_t n) const {
   if (slots_.empty()) return;
   const std::size_t mask = slots_.size() - 1;
   __builtin_prefetch(&slots_[Hash(code, n) & mask]);
-  if (n > kPrefixLength) __builtin_prefetch(&slots_[Hash(code, kPrefixLength) & mask]);
+  if (n > kPrefixLength && !PrefixKnown(code))
+    __builtin_prefetch(&slots_[Hash(code, kPrefixLength) & mask]);
 }
 
 int ClCodeIndex::Check(const char* code, std::size_t n) {
   long same = Find(code, n);
-  long prefix = n > kPrefixLength ? Find(code, kPrefixLength) : -1;
+  long prefix = n > kPrefixLength ? PrefixSeq(code) : -1;
   // Of the two possible matches, the one written first decides.
   if (same >= 0 && (prefix < 0 || same < prefix)) return kDuplicate;
   if (prefix >= 0) return kPrefix;

@@ -73,6 +73,16 @@ class ClCodeIndex {
   void Rehash(std::size_t slots);
   const char* Store(const char* s, std::size_t n);
 
+  // The six-byte prefix looked up last and its answer: the breakdown items
+  // of one asset share it, so it is looked up once per asset. An answer
+  // "absent" holds only until the next six-byte code is recorded.
+  long PrefixSeq(const char* code) const;
+  bool PrefixKnown(const char* code) const;
+  mutable std::uint64_t lastPrefix_ = 0;
+  mutable long lastPrefixSeq_ = -1;
+  mutable std::size_t lastPrefixSixes_ = static_cast<std::size_t>(-1);
+  std::size_t sixes_ = 0;  // six-byte codes recorded
+
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
   // Entry words in insertion order, in blocks that never move.

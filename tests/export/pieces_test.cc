@@ -155,6 +155,7 @@ TEST(CodeIndexTest, AnswersAsTheOrderedList) {
       {"00099901", 0}, {"000999", 0},                      // an asset after its items: no error
       {"00099901", 1}, {"00099902", 2},                    // the prefix entry decides
       {"000555", 0},   {"00055501", 2},
+      {"00088801", 0}, {"00088802", 0}, {"000888", 0}, {"00088803", 2},  // a prefix recorded late
       {"ABC", 0},      {"abc", 0},                         // case-sensitive
       {"", 0},         {"", 1},
       {"123456789", 0}, {"123456789", 1}, {"12345678", 0}, {"123456", 0}, {"1234567890", 2},
