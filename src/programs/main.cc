@@ -1,9 +1,7 @@
 // Entry point of QuillTalExport, QuillMirExport and QuillSevExport.
 //
 // The build gives the edition code. Without --dest the program shows the Qt
-// dialog; with it, the batch run of the same sequence. This file includes Qt
-// headers and is therefore compiled in UTF-8; it holds no texts of the
-// system's own.
+// dialog; with it, the batch run of the same sequence.
 #include <cstdio>
 #include <string>
 
@@ -12,10 +10,7 @@
 #include "app/exportapp.h"
 
 #ifdef QUILL_WITH_QT
-#include <QApplication>
-
-#include "ui/qtframe.h"
-#include "ui/uisession.h"
+#include "ui/screen.h"
 #endif
 
 namespace {
@@ -29,11 +24,9 @@ int RunWindow(const ClEdition& edition, int argc, char** argv) {
                  edition.programName, edition.programName);
     return RunResult_Refused;
   }
-  QApplication qapp(argc, argv);
-  QtUiSession session;
-  QtDialogFrame frame;
+  QtScreen screen(argc, argv);
   ClEditorLogPresenter logPresenter;
-  ClExportApp app(edition, &frame, &logPresenter);
+  ClExportApp app(edition, screen.frame(), &logPresenter);
   app.InitInstance();
   return app.ExitInstance();
 #else
