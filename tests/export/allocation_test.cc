@@ -13,13 +13,16 @@ namespace {
 long g_allocations = 0;
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Counting replacements of the global allocation functions. They stay out of
+// line: inlined into a new-expression, the compiler would take the free()
+// for a mismatch.
+__attribute__((noinline)) void* operator new(std::size_t size) {
   ++g_allocations;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
