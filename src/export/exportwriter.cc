@@ -94,14 +94,14 @@ int ClExportWriter::OpenFile(_OutFile which, const char* dataPath) {
   f.finalPath = OutputPath(which, dataPath, logFileName_);
   f.tempPath = f.finalPath + kTemporarySuffix;
   f.closed = false;
-  if (which == OutFile_Data) {
-    // A data file named like the kind file or the log would be overwritten
-    // by them: the export cannot put all three files in place.
-    if (SamePath(f.finalPath, OutputPath(OutFile_Ssc, dataPath, logFileName_)) ||
-        SamePath(f.finalPath, OutputPath(OutFile_Log, dataPath, logFileName_))) {
-      Fail(which);
-      return 0;
-    }
+  // A folder at the final path cannot be replaced by the file; and a data
+  // file named like the kind file or the log would be overwritten by them.
+  if (PathIsDirectoryA(f.finalPath.c_str()) ||
+      (which == OutFile_Data &&
+       (SamePath(f.finalPath, OutputPath(OutFile_Ssc, dataPath, logFileName_)) ||
+        SamePath(f.finalPath, OutputPath(OutFile_Log, dataPath, logFileName_))))) {
+    Fail(which);
+    return 0;
   }
   f.opened = true;
   if (File(which).Open(f.tempPath.c_str(), TFOpen_Write | TFOpen_Overwrite) != 0) {

@@ -183,6 +183,16 @@ TEST_F(JobTest, DataFileNamedLikeTheKindFileOrTheLog) {
   }
 }
 
+TEST_F(JobTest, FolderWhereTheKindFileGoes) {
+  ImportLedger("ledger_mix.json", 7);
+  MakeFolder("C:\\out\\syurui.SSC");
+  WriteWinFile("C:\\out\\syurui.SSC\\keep.txt", "mine");
+  EXPECT_EQ(Export(), ExportResult_FileFailed);
+  EXPECT_EQ(failedPath_, kKindPath);
+  EXPECT_EQ(ReadWinFile("C:\\out\\syurui.SSC\\keep.txt"), "mine");
+  EXPECT_EQ(ListFolder("C:\\out"), std::vector<std::string>{"syurui.SSC"});
+}
+
 // Every file operation of an export fails in turn, as a full disk, an I/O
 // error or a failing rename would make it: each failure is reported with
 // the file it hit, earlier files stay whole, no temporary remains.
