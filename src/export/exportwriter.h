@@ -136,14 +136,12 @@ class ClExportWriter {
   void PutName(const char* name, const char* warning);
   void PutYearTotal(const StKOTEINENINFO& year);
 
- public:
-  // The formatters and their buffers (public for the row tests).
+  // The record formatters, each with its record buffer.
   ClDataRecord dataRecord;
   ClHeadingRecord headingRecord;
   ClHeaderRecord headerRecord;
   ClKindRecord kindRecord;
 
- private:
   ClTextFile dataFile;
   ClTextFile kindFile;
   ClTextFile logFile;
