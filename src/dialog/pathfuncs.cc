@@ -1,6 +1,7 @@
 #include "dialog/pathfuncs.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/fileapi.h"
@@ -145,22 +146,24 @@ int CreateFolderChain(const char* folder) {
 
   char root[kPathBufSize];
   if (!RootOf(path, root)) return 0;
-  char deepest[kPathBufSize];
-  std::memcpy(deepest, root, sizeof(root));
 
+  // The levels this call made, in order. A level found existing is not
+  // necessarily one that existed before: with "." or ".." or a doubled
+  // backslash in the path it can be one made a moment ago (C:\new\..\ is
+  // C:\), so the rollback removes exactly the levels made here, deepest
+  // first, rather than everything below the last level found.
+  std::vector<std::string> made;
   const std::size_t restLen = std::strlen(rest);
   char level[kPathBufSize];
   for (std::size_t i = 0; i < restLen; i += PlCharLen(rest, i, restLen)) {
     if (rest[i] != '\\') continue;
     if (!BuildLevel(root, rest, i, level)) return 0;
-    if (IsExistingFolder(level)) {
-      std::memcpy(deepest, level, sizeof(level));
-      continue;
-    }
+    if (IsExistingFolder(level)) continue;
     if (!CreateDirectoryA(level, nullptr)) {
-      RemoveCreatedFolders(level, deepest);
+      for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveDirectoryA(it->c_str());
       return 0;
     }
+    made.emplace_back(level);
   }
   return 1;
 }

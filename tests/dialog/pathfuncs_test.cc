@@ -216,6 +216,36 @@ TEST_F(PathWorld, CreateFolderChainRollsBackWhenALevelFails) {
   EXPECT_FALSE(Exists("C:\\n1"));
 }
 
+// A level found existing after this call made one ("." or ".." or a doubled
+// backslash lead back to it) must not stop the rollback: every level made is
+// removed, and folders that were there before stay, even empty ones.
+TEST_F(PathWorld, CreateFolderChainRollsBackThroughDotsAndDoubledBackslashes) {
+  MakeFolder("C:\\out");
+  MakeFolder("C:\\keep");
+  WriteWinFile("C:\\out\\old.csv", "old\r\n");
+  struct Case {
+    const char* folder;
+    int failingMkdir;  // 0: the chain fails by itself
+  } cases[] = {
+      {"C:\\new\\..\\out\\old.csv\\x\\", 0},  // a file where a level goes
+      {"C:\\new\\.\\deep\\", 2},
+      {"C:\\new\\\\deep\\", 2},
+      {"C:\\keep\\..\\new\\..\\keep\\x\\", 2},
+      {"C:\\new\\..\\new\\a\\b\\", 3},
+  };
+  for (const Case& c : cases) {
+    if (c.failingMkdir) PlFaultArm(PlFault_Mkdir, c.failingMkdir);
+    EXPECT_EQ(CreateFolderChain(c.folder), 0) << c.folder;
+    PlFaultReset();
+    std::vector<std::string> names;
+    ASSERT_TRUE(PlListFolder("C:\\", &names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "new"), 0) << c.folder;
+    EXPECT_TRUE(IsFolder("C:\\keep")) << c.folder;
+    EXPECT_EQ(ReadWinFile("C:\\out\\old.csv"), "old\r\n") << c.folder;
+  }
+}
+
 TEST_F(PathWorld, RemoveCreatedFoldersKeepsWhatExistedBefore) {
   MakeFolder("C:\\a");
   MakeFolder("C:\\a\\b");
