@@ -18,6 +18,7 @@
 #include "host/hostapi.h"
 #include "hoststub/admin.h"
 #include "platform/fault.h"
+#include "platform/winworld.h"
 
 namespace {
 
@@ -181,6 +182,18 @@ TEST_F(JobTest, DataFileNamedLikeTheKindFileOrTheLog) {
     EXPECT_EQ(failedPath_, path);
     ExpectOldFiles(path);
   }
+}
+
+TEST_F(JobTest, PathsWithoutABackslashKeepTheFilesTogether) {
+  ImportLedger("ledger_mix.json", 7);
+  ASSERT_EQ(PlSetCurrentFolder("C:\\out"), 0);
+  for (const char* path : {"C:mix.csv", "mix2.csv"}) {
+    _ExportResult result = Export(path);
+    EXPECT_TRUE(result == ExportResult_Remarks) << path << " " << Utf8(failure_);
+  }
+  EXPECT_EQ(ListFolder("C:\\out"),
+            (std::vector<std::string>{"QuillTalSysErr.txt", "mix.csv", "mix2.csv", "syurui.SSC"}));
+  EXPECT_EQ(ReadWinFile("C:\\out\\mix.csv"), ReadDataFile("mix_expected.csv"));
 }
 
 TEST_F(JobTest, FolderWhereTheKindFileGoes) {
