@@ -173,7 +173,9 @@ class ClExportWriter {
 
   // The mask of G_INFO as last set on dataRecord.
   unsigned char mask_[kInfoColumnCount] = {};
-  char amount_[16] = {};
+  // The whole yen of any currency value: a sign, 15 digits and the NUL (the
+  // overflow entry logs it in full).
+  char amount_[24] = {};
   // A log message formed in full before it is cut: room for three host texts
   // of 255 bytes and the longest template.
   char message_[2048] = {};

@@ -412,6 +412,9 @@ TEST_F(WriterTest, AmountsBeyondTheColumnAreMarkedAndLogged) {
       {1234567890125000LL, "************", "123456789012"},
       {-99999999990000LL, "-9999999999", nullptr},
       {-99999999990001LL, "************", "-9999999999"},
+      // The ends of the currency range: the whole text reaches the log.
+      {INT64_MAX, "************", "922337203685477"},
+      {INT64_MIN, "************", "-922337203685477"},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(w_->FormatAmount(c.value), c.text) << c.value;
