@@ -1,0 +1,198 @@
+// A host database that is missing, unreadable, damaged, held locked by
+// another process, or has nobody logged in: the run ends with the host's
+// explanation, batch mode exits 3, and nothing is written.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/batchmode.h"
+#include "app/exportapp.h"
+#include "app_world.h"
+#include "dialog/scripted_frame.h"
+#include "hoststub/admin.h"
+#include "platform/fileapi.h"
+#include "platform/msgbox.h"
+
+namespace {
+
+const char kLedger[] = R"({"dataNo": 1, "companyName": "x", "kinds": [],
+  "assets": [ { "assetCode": "1", "method": 6, "kindNo": 5 } ] })";
+
+// Holds an exclusive lock on a database from a child process until released.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& db) {
+    int ready[2], release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(release[1]);
+      sqlite3* h = nullptr;
+      char ok = 'n';
+      if (sqlite3_open(db.c_str(), &h) == SQLITE_OK &&
+          sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        ok = 'y';
+      (void)!write(ready[1], &ok, 1);
+      char c;
+      while (read(release[0], &c, 1) > 0) {
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char ok = 'n';
+    locked_ = read(ready[0], &ok, 1) == 1 && ok == 'y';
+    close(ready[0]);
+    release_ = release[1];
+  }
+  ~LockHolder() {
+    if (release_ >= 0) close(release_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  bool locked() const { return locked_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool locked_ = false;
+};
+
+class BadHost : public AppWorld {
+ protected:
+  void GoodHost(bool login = true) {
+    ClHostAdmin admin(home_);
+    ASSERT_TRUE(admin.Init(true).ok());
+    ASSERT_TRUE(admin.ImportJson(kLedger, "l.json").ok());
+    if (login) {
+      ASSERT_TRUE(admin.Login("u", 1).ok());
+    }
+    HostReset();
+  }
+  std::string Db() const { return home_ + "/host.db"; }
+  void Replace(const std::string& bytes) {
+    std::remove(Db().c_str());
+    std::ofstream(Db(), std::ios::binary) << bytes;
+  }
+
+  int Batch(std::string* err) {
+    ClCommandLine c;
+    c.batch = true;
+    c.dest = "C:\\out\\a.csv";
+    c.createFolders = true;
+    c.overwrite = true;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = RunBatch(kEditionTal, c);
+    testing::internal::GetCapturedStdout();
+    *err = testing::internal::GetCapturedStderr();
+    HostReset();
+    return status;
+  }
+};
+
+class NoViewer : public ClLogPresenter {
+ public:
+  void ShowLog(const char*) override {}
+};
+
+TEST_F(BadHost, EveryBrokenHostEndsTheRunWithItsReasonAndWritesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    const char* reason;  // part of the host's explanation on standard error
+  };
+  const std::vector<Case> cases = {
+      {"missing", [] {}, "does not exist"},
+      {"damaged", [&] { GoodHost(); Replace(std::string(4096, '\x5a')); }, "damaged or not a database"},
+      {"truncated", [&] {
+         GoodHost();
+         std::ifstream in(Db(), std::ios::binary);
+         std::string head(100, '\0');
+         in.read(head.data(), 100);
+         in.close();
+         Replace(head);
+       }, "host database"},
+      {"not a host database", [&] {
+         sqlite3* h = nullptr;
+         std::remove(Db().c_str());
+         ASSERT_EQ(sqlite3_open(Db().c_str(), &h), SQLITE_OK);
+         sqlite3_exec(h, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+         sqlite3_close(h);
+       }, "is not a host database"},
+      {"a folder", [&] { std::remove(Db().c_str()); mkdir(Db().c_str(), 0755); }, "is not a file"},
+      {"nobody logged in", [&] { GoodHost(false); }, "nobody is logged in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::system(("rm -rf '" + Db() + "'").c_str());
+    c.setUp();
+    MakeFolder("C:\\out");
+    std::string err;
+    EXPECT_EQ(Batch(&err), RunResult_NoHost);
+    EXPECT_NE(err.find("quill host: "), std::string::npos) << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    std::vector<std::string> names;
+    PlListFolder("C:\\out", &names);
+    EXPECT_TRUE(names.empty()) << names.size() << " files written";
+
+    // The windowed program ends silently: the host has said why.
+    ClScriptedFrame frame;
+    frame.Type("C:\\out\\a.csv");
+    frame.Key(VK_F12);
+    PlSetMessagePresenter(&frame.presenter());
+    NoViewer viewer;
+    ClExportApp app(kEditionTal, &frame, &viewer);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.InitInstance(), FALSE);
+    EXPECT_EQ(app.ExitInstance(), RunResult_NoHost);
+    testing::internal::GetCapturedStderr();
+    PlSetMessagePresenter(nullptr);
+    HostReset();
+    EXPECT_TRUE(frame.messages().empty());
+    EXPECT_EQ(frame.templateId(), 0) << "the dialog was shown";
+    ASSERT_EQ(std::system(("rm -rf '" + Posix("drive_c/out") + "'").c_str()), 0);
+  }
+}
+
+TEST_F(BadHost, UnreadableFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  GoodHost();
+  ASSERT_EQ(chmod(Db().c_str(), 0), 0);
+  MakeFolder("C:\\out");
+  std::string err;
+  EXPECT_EQ(Batch(&err), RunResult_NoHost);
+  EXPECT_NE(err.find("cannot be opened"), std::string::npos) << err;
+  chmod(Db().c_str(), 0644);
+}
+
+TEST_F(BadHost, LockedByAnotherProcess) {
+  GoodHost();
+  MakeFolder("C:\\out");
+  std::string err;
+  {
+    LockHolder lock(Db());
+    ASSERT_TRUE(lock.locked());
+    EXPECT_EQ(Batch(&err), RunResult_NoHost);
+  }
+  EXPECT_NE(err.find("is locked by another program"), std::string::npos) << err;
+  std::vector<std::string> names;
+  PlListFolder("C:\\out", &names);
+  EXPECT_TRUE(names.empty());
+  // Once the lock is gone the same run exports.
+  EXPECT_EQ(Batch(&err), RunResult_Clean) << err;
+}
+
+}  // namespace
