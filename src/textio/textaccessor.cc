@@ -1,5 +1,6 @@
 #include "textio/textaccessor.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -157,6 +158,24 @@ inline int ClampDecimals(std::int32_t decimals) {
     p += d;  // the four digits fit; only `d` of them count
   }
   return p;
+}
+
+// The number of mask entries from `from` on, before `end`, that hold 1.
+inline std::size_t MaskRun(const unsigned char* mask, std::size_t from, std::size_t end) {
+  std::size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight entries at a time: the first byte that is not 1 ends the run.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    while (end - i >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, mask + i, sizeof w);
+      w ^= kOnes;
+      if (w != 0) return i - from + static_cast<std::size_t>(std::countr_zero(w) / 8);
+      i += 8;
+    }
+  }
+  while (i < end && mask[i] == 1) ++i;
+  return i - from;
 }
 
 // A number column by its kind and slot size; nothing for a combination that
@@ -356,6 +375,12 @@ long ClTextAccessor::_WriteLine(std::int32_t emptyLeading, bool headings) {
 
   const long n = _GetItemNum();
   const bool ordered = !selectFlag && orderCount > 0 && order != nullptr;
+  if (!headings && delimiter != Delimiter_Fixed) {
+    if (!_FormatDelimited(n, ordered)) return -1;
+    _Put("\r\n", 2);
+    if (!_Drain()) return -1;
+    return _StreamFailed() ? -1 : 0;
+  }
   const char separator = Separator(delimiter);
   for (long k = 0; k < n; ++k) {
     const std::int32_t pos = static_cast<std::int32_t>(k);
@@ -372,6 +397,81 @@ long ClTextAccessor::_WriteLine(std::int32_t emptyLeading, bool headings) {
   _Put("\r\n", 2);
   if (!_Drain()) return -1;
   return _StreamFailed() ? -1 : 0;
+}
+
+// The columns of a record in a delimited mode, in one pass over the line
+// buffer. A masked column costs a mask test and its separator; a value is
+// formatted in place. Every column is followed by its separator and the last
+// one is taken back at the end, which keeps the test for the last column out
+// of the loop. False once handing the gathered bytes to the stream failed.
+bool ClTextAccessor::_FormatDelimited(long n, bool ordered) {
+  const char separator = Separator(delimiter);
+  const char q = quoteChar_;
+  const unsigned char* const base = static_cast<const unsigned char*>(recordBuffer);
+  // Rows beyond the mask are never masked.
+  const long masked = n < kMaskSize ? n : kMaskSize;
+  char* p = out_ + outPos_;
+  char* const limit = out_ + kOutSize;
+  // Makes room for `need` more bytes; false when the stream failed.
+  auto room = [&](std::size_t need) {
+    if (static_cast<std::size_t>(limit - p) >= need) return true;
+    outPos_ = static_cast<std::size_t>(p - out_);
+    if (!_Drain()) return false;
+    p = out_;
+    return true;
+  };
+  for (long k = 0; k < n;) {
+    std::int32_t row;
+    unsigned char m;
+    if (ordered) {
+      row = _GetItemNo(static_cast<std::int32_t>(k));
+      // A column whose order entry names no row is written empty.
+      m = row < 0 ? 1 : row < kMaskSize ? mask[row] : 0;
+    } else {
+      row = static_cast<std::int32_t>(k);
+      m = k < masked ? mask[k] : 0;
+      if (m == 1) {
+        // In table order a run of empty columns is a run of separators.
+        const std::size_t run = MaskRun(mask, static_cast<std::size_t>(k),
+                                        static_cast<std::size_t>(masked));
+        if (!room(run)) return false;
+        std::memset(p, separator, run);
+        p += run;
+        k += static_cast<long>(run);
+        continue;
+      }
+    }
+    ++k;
+    if (m != 0) {
+      if (!room(2)) return false;
+      if (m == 2) *p++ = ' ';
+      *p++ = separator;
+      continue;
+    }
+    const StTAFORMAT& f = formats[row];
+    const std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
+    const unsigned char* const slot = base + f.offset;
+    // The value, its quotes and its separator.
+    const std::size_t need = width + kNumberRoom + 3;
+    if (!room(need)) return false;
+    if (need > kOutSize) {
+      outPos_ = 0;
+      _FormatWide(f, slot, width, false, q);
+      _Put(&separator, 1);
+      if (outFailed_) return false;
+      p = out_ + outPos_;
+      continue;
+    }
+    p = f.kind == 0 ? PutText(p, reinterpret_cast<const char*>(slot), TextLimit(f.size, width),
+                              width, false, q)
+                    : PutNumber(p, f, slot, width, false);
+    *p++ = separator;
+  }
+  // The last column's separator is always still in the buffer: nothing is
+  // drained after it was written.
+  if (n > 0) --p;
+  outPos_ = static_cast<std::size_t>(p - out_);
+  return true;
 }
 
 long ClTextAccessor::WriteItem(std::int32_t row) {

@@ -150,6 +150,7 @@ class ClTextAccessor {
   long WriteItemName(std::int32_t row, std::int32_t pos);
   // Column bodies, formatted into the line being assembled.
   void _FormatItem(std::int32_t row);
+  bool _FormatDelimited(long n, bool ordered);
   void _FormatItemName(std::int32_t row, std::int32_t pos);
   void _FormatWide(const StTAFORMAT& f, const unsigned char* slot, std::size_t width,
                    bool fixed, char q);

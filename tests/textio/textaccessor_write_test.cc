@@ -218,6 +218,71 @@ TEST_F(TextAccessorWriteTest, ColumnOrderAppliesOnlyWithSelectFlagClear) {
   EXPECT_EQ(Written(acc, [&] { acc.ItemNameWrite(); }), "Amount  Code\r\n");
 }
 
+// A table wider than the mask (rows from kMaskSize on cannot be masked) with
+// texts long enough that a line outgrows the line buffer. Runs of empty
+// columns of every length, starting anywhere, must give exactly their
+// separators, also across a buffer boundary and in column order.
+TEST_F(TextAccessorWriteTest, MaskedRunsInWideDelimitedLines) {
+  constexpr int kRows = ClTextAccessor::kMaskSize + 30;
+  constexpr int kSlot = 208;
+  static char texts[kRows][kSlot];
+  static StTAFORMAT table[kRows];
+  for (int i = 0; i < kRows; ++i) {
+    std::snprintf(texts[i], kSlot, "c%03d-%s", i, std::string(196, 'x').c_str());
+    table[i] = {"h", 200, 0, i * kSlot, kSlot, 0, 0};
+  }
+  static StTAORDER reversed[kRows];
+  for (int i = 0; i < kRows; ++i) reversed[i].index = kRows - 1 - i;
+
+  struct {
+    const char* name;
+    unsigned char (*mask)(int row);
+    _Delimiter delimiter;
+    bool ordered;
+  } cases[] = {
+      {"all empty", [](int) -> unsigned char { return 1; }, Delimiter_Comma, false},
+      {"runs of 1 to 16", [](int i) -> unsigned char { return i % 17 == 0 ? 0 : 1; },
+       Delimiter_Comma, false},
+      {"runs broken by other marks",
+       [](int i) -> unsigned char {
+         return i % 13 == 5 ? 2 : i % 11 == 3 ? 0 : i % 7 == 1 ? 9 : 1;
+       },
+       Delimiter_Tab, false},
+      {"every other", [](int i) -> unsigned char { return i % 2; }, Delimiter_Space, false},
+      {"in column order",
+       [](int i) -> unsigned char { return i % 9 < 6 ? 1 : i % 9 == 6 ? 2 : 0; },
+       Delimiter_Comma, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClTextAccessor acc("WIDE", table, kRows, texts);
+    acc.SetMode(c.delimiter, Quote_None);
+    if (c.ordered) {
+      acc.SetOrder(reversed, kRows);
+      acc.SetSelectFlag(false);
+    }
+    for (int i = 0; i < ClTextAccessor::kMaskSize; ++i) ASSERT_EQ(acc.SetMask(i, c.mask(i)), 0);
+
+    const char separator = c.delimiter == Delimiter_Comma ? ','
+                           : c.delimiter == Delimiter_Tab ? '\t'
+                                                          : ' ';
+    std::string line;
+    for (int k = 0; k < kRows; ++k) {
+      const int row = c.ordered ? reversed[k].index : k;
+      const unsigned char m = row < ClTextAccessor::kMaskSize ? c.mask(row) : 0;
+      if (k > 0) line += separator;
+      if (m == 0) line += std::string(texts[row], 200);
+      if (m == 2) line += ' ';
+    }
+    line += "\r\n";
+    EXPECT_EQ(Written(acc, [&] {
+                EXPECT_EQ(acc.Write(), 0);
+                EXPECT_EQ(acc.Write2(1), 0);
+              }),
+              line + "\"\"," + line);
+  }
+}
+
 // Four one-letter text columns K L M N, each in its own slot.
 struct Row4 {
   char s[4][4];
