@@ -96,7 +96,11 @@ long HostDbOpenFile(const std::string& path, sqlite3** db, std::string* why) {
     *why = "the host database " + path + " is not a file";
     return kHostErrNoDatabase;
   }
-  int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE, nullptr);
+  // A connection is only ever used by one thread at a time (the host is
+  // called from the program's one thread), so it goes without SQLite's
+  // per-connection mutex, which every column read would otherwise take.
+  int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
   if (rc != SQLITE_OK) {
     *why = "the host database " + path + " cannot be opened: " +
            (*db ? sqlite3_errmsg(*db) : sqlite3_errstr(rc));
