@@ -15,3 +15,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILL_SANITIZE=ON -
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs")
+
+# Fuzzing: the libFuzzer targets, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, each for a short while from its seed corpus
+# (two at a time); any finding fails the run. bench/fuzz 600 runs them for
+# longer.
+QUILL_FUZZ_BUILD=build-fuzz QUILL_FUZZ_JOBS=2 bench/fuzz 20
