@@ -78,17 +78,37 @@ inline std::size_t TextLimit(std::int32_t size, std::size_t width) {
 // The helpers below write one column's value at p, where the caller has made
 // room for the column's width plus kNumberRoom bytes, and return the end.
 
-// A text, cut after `limit` bytes (possibly inside a double-byte character);
-// fixed: left-aligned and filled with spaces to the width; otherwise between
-// quote characters q (none when q is 0), nothing escaped.
-[[gnu::always_inline]] inline char* PutText(char* p, const char* text, std::size_t limit, std::size_t width,
-                     bool fixed, char q) {
-  if (q != 0) *p++ = q;
+// Copies a text up to its NUL but at most `limit` bytes to p and returns the
+// bytes copied. Neither side is touched beyond `limit` bytes.
+inline std::size_t CopyText(char* p, const char* text, std::size_t limit) {
   std::size_t len = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time; the lowest flagged byte is the first NUL.
+    constexpr std::uint64_t kLow = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    while (limit - len >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, text + len, sizeof w);
+      const std::uint64_t nul = (w - kLow) & ~w & kHigh;
+      std::memcpy(p + len, &w, sizeof w);
+      if (nul != 0) return len + static_cast<std::size_t>(std::countr_zero(nul) / 8);
+      len += 8;
+    }
+  }
   while (len < limit && text[len] != '\0') {
     p[len] = text[len];
     ++len;
   }
+  return len;
+}
+
+// A text, cut after `limit` bytes (possibly inside a double-byte character);
+// fixed: left-aligned and filled with spaces to the width; otherwise between
+// quote characters q (none when q is 0), nothing escaped.
+[[gnu::always_inline]] inline char* PutText(char* p, const char* text, std::size_t limit,
+                                            std::size_t width, bool fixed, char q) {
+  if (q != 0) *p++ = q;
+  const std::size_t len = CopyText(p, text, limit);
   p += len;
   if (q != 0) *p++ = q;
   if (fixed && width > len) {
@@ -406,8 +426,14 @@ long ClTextAccessor::_WriteLine(std::int32_t emptyLeading, bool headings) {
 // of the loop. False once handing the gathered bytes to the stream failed.
 bool ClTextAccessor::_FormatDelimited(long n, bool ordered) {
   const char separator = Separator(delimiter);
+  const std::uint64_t separators =
+      0x0101010101010101u * static_cast<unsigned char>(separator);
   const char q = quoteChar_;
   const unsigned char* const base = static_cast<const unsigned char*>(recordBuffer);
+  // Kept in locals: the bytes stored into the line could, as far as the
+  // compiler knows, change the members.
+  const StTAFORMAT* const rows = formats;
+  const unsigned char* const masks = mask;
   // Rows beyond the mask are never masked.
   const long masked = n < kMaskSize ? n : kMaskSize;
   char* p = out_ + outPos_;
@@ -426,16 +452,18 @@ bool ClTextAccessor::_FormatDelimited(long n, bool ordered) {
     if (ordered) {
       row = _GetItemNo(static_cast<std::int32_t>(k));
       // A column whose order entry names no row is written empty.
-      m = row < 0 ? 1 : row < kMaskSize ? mask[row] : 0;
+      m = row < 0 ? 1 : row < kMaskSize ? masks[row] : 0;
     } else {
       row = static_cast<std::int32_t>(k);
-      m = k < masked ? mask[k] : 0;
+      m = k < masked ? masks[k] : 0;
       if (m == 1) {
         // In table order a run of empty columns is a run of separators.
-        const std::size_t run = MaskRun(mask, static_cast<std::size_t>(k),
+        const std::size_t run = MaskRun(masks, static_cast<std::size_t>(k),
                                         static_cast<std::size_t>(masked));
-        if (!room(run)) return false;
-        std::memset(p, separator, run);
+        // Eight separators at a time; what lands beyond the run is
+        // overwritten by the rest of the line or never handed over.
+        if (!room(run + 8)) return false;
+        for (std::size_t i = 0; i < run; i += 8) std::memcpy(p + i, &separators, 8);
         p += run;
         k += static_cast<long>(run);
         continue;
@@ -448,7 +476,7 @@ bool ClTextAccessor::_FormatDelimited(long n, bool ordered) {
       *p++ = separator;
       continue;
     }
-    const StTAFORMAT& f = formats[row];
+    const StTAFORMAT& f = rows[row];
     const std::size_t width = f.width > 0 ? static_cast<std::size_t>(f.width) : 0;
     const unsigned char* const slot = base + f.offset;
     // The value, its quotes and its separator.
