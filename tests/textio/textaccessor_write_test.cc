@@ -44,6 +44,15 @@ const ColumnCase kColumns[] = {
     // A slot without its NUL is never read past its end.
     {0, 4, 10, 0, "abcdefgh", 0, Delimiter_Comma, Quote_None, "abcd"},
     {0, 4, 10, 0, "abcdefgh", 0, Delimiter_Fixed, Quote_None, "abcd      "},
+    {0, 20, 32, 0, "abcdefghijklmnopqrstuvwxyz", 0, Delimiter_Comma, Quote_None,
+     "abcdefghijklmnopqrst"},
+    // Longer texts: the end or the cut anywhere in a run of eight bytes.
+    {0, 32, 11, 0, "abcdefghijklmnopqrst", 0, Delimiter_Comma, Quote_None, "abcdefghijk"},
+    {0, 32, 30, 0, "abcdefgh", 0, Delimiter_Comma, Quote_None, "abcdefgh"},
+    {0, 32, 30, 0, "abcdefghijklmno", 0, Delimiter_Comma, Quote_Double, "\"abcdefghijklmno\""},
+    {0, 32, 30, 0, "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x81\x80", 0, Delimiter_Comma,
+     Quote_None, "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x81\x80"},
+    {0, 32, 16, 0, "abcdefghij", 0, Delimiter_Fixed, Quote_None, "abcdefghij      "},
     // Signed integers: never quoted, right-aligned in fixed mode, a longer one whole.
     {1, 1, 4, 0, nullptr, -5, Delimiter_Comma, Quote_None, "-5"},
     {1, 1, 4, 0, nullptr, -128, Delimiter_Comma, Quote_None, "-128"},
