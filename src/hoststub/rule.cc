@@ -8,6 +8,7 @@
 // lump-sum asset are walked the same way with a second statement.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -62,17 +63,38 @@ struct Stream {
   }
 };
 
+template <typename T>
+inline void Store(char* p, std::int64_t value) {
+  const T v = static_cast<T>(value);
+  std::memcpy(p, &v, sizeof v);
+}
+
 // Fills the fields of `fields` from the statement's columns, starting at
-// column `col`, into the records by their kind.
+// column `col`, into the records by their kind. This runs once per row of
+// the walk: each column is read once, and stored in place.
 void FillFields(sqlite3_stmt* stmt, int col, const StHOSTFIELD* fields, int count,
                 void* const records[4]) {
   for (int i = 0; i < count; ++i, ++col) {
     const StHOSTFIELD& f = fields[i];
-    void* rec = records[f.record];
-    if (f.type == HostField_Text)
-      HostCopyText(static_cast<char*>(rec) + f.offset, f.size, stmt, col);
-    else
-      HostFieldSetInt(f, rec, sqlite3_column_int64(stmt, col));
+    char* const p = static_cast<char*>(records[f.record]) + f.offset;
+    switch (f.type) {
+      case HostField_Text:
+        HostCopyText(p, f.size, stmt, col);
+        break;
+      case HostField_Int8u:
+        Store<std::uint8_t>(p, sqlite3_column_int64(stmt, col));
+        break;
+      case HostField_Int16:
+        Store<std::int16_t>(p, sqlite3_column_int64(stmt, col));
+        break;
+      case HostField_Int32:
+        Store<std::int32_t>(p, sqlite3_column_int64(stmt, col));
+        break;
+      case HostField_Int64:
+      case HostField_Currency:
+        Store<std::int64_t>(p, sqlite3_column_int64(stmt, col));
+        break;
+    }
   }
 }
 
