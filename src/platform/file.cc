@@ -33,6 +33,7 @@ bool PlFile::Open(const char* winPath, int flags) {
   fail_ = bad_ = eof_ = false;
   errno_ = 0;
   pos_ = end_ = 0;
+  unsynced_ = 0;
   binary_ = false;
   writing_ = false;
 
@@ -77,6 +78,8 @@ bool PlFile::Open(const char* winPath, int flags) {
 }
 
 // Writes n bytes straight to the file, in as few write(2) calls as it takes.
+// A large file is handed to the disk while it is being written, a chunk at
+// a time, so that the sync at Close waits for its tail only.
 bool PlFile::WriteOut(const char* p, std::size_t n) {
   while (n > 0) {
     std::size_t done;
@@ -85,6 +88,11 @@ bool PlFile::WriteOut(const char* p, std::size_t n) {
     if (done == 0) return Fail(EIO);
     p += done;
     n -= done;
+    unsynced_ += done;
+  }
+  if (unsynced_ >= kWritebackChunk) {
+    plsys::StartWriteback(fd_, 0, 0);  // the whole file: what is not on its way yet
+    unsynced_ = 0;
   }
   return true;
 }

@@ -79,6 +79,8 @@ class PlFile {
 
  private:
   static constexpr std::size_t kBufSize = 64 * 1024;
+  // Bytes written between two hints to start writing them to the disk.
+  static constexpr std::size_t kWritebackChunk = 8 * 1024 * 1024;
   bool WriteSlow(const char* p, std::size_t n);
   bool WriteOut(const char* p, std::size_t n);
   bool FillReadBuffer();
@@ -94,6 +96,7 @@ class PlFile {
   int errno_ = 0;
   std::size_t pos_ = 0;   // write: bytes buffered; read: next byte
   std::size_t end_ = 0;   // read: bytes in the buffer
+  std::size_t unsynced_ = 0;  // write: bytes written since the last writeback hint
   char* buf_;
 };
 

@@ -55,6 +55,17 @@ int Sync(int fd) {
   return r < 0 ? errno : 0;
 }
 
+void StartWriteback(int fd, std::size_t offset, std::size_t n) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(n),
+                    SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)offset;
+  (void)n;
+#endif
+}
+
 int Close(int fd) {
   const bool fault = PlFaultHit(PlFault_Close);
   // close(2) is not retried: after EINTR the descriptor is already gone.

@@ -17,6 +17,11 @@ int Write(int fd, const char* p, std::size_t n, std::size_t* written);
 // One read(2); *got is 0 at the end of the file.
 int Read(int fd, char* p, std::size_t n, std::size_t* got);
 int Sync(int fd);
+// Asks the system to start writing the file's bytes [offset, offset + n) to
+// the disk (n 0: up to the end of the file) without waiting for them, so
+// that a later Sync has less to wait for. Only a hint: nothing is reported
+// and nothing changes when the system cannot take it.
+void StartWriteback(int fd, std::size_t offset, std::size_t n);
 // The descriptor is released even when the result is a failure.
 int Close(int fd);
 int Rename(const char* from, const char* to);

@@ -97,6 +97,26 @@ TEST_F(PlFileTest, LargeDataAcrossTheBuffer) {
   for (std::size_t n = 1; n < 70000; n *= 3) ASSERT_TRUE(f.Write(big.data(), n));
   ASSERT_TRUE(f.Close());
   EXPECT_EQ(ReadFile("drive_c/big.bin").size(), 1u + 3 + 9 + 27 + 81 + 243 + 729 + 2187 + 6561 + 19683 + 59049);
+
+  // Appended past several points where the disk is asked to start writing:
+  // the file arrives whole, in order.
+  ASSERT_TRUE(f.Open("C:\\big.bin", PlOpen_Write | PlOpen_Append));
+  f.SetBinary(true);
+  std::string block(1 << 20, '\0');
+  for (int i = 0; i < 20; ++i) {
+    block.assign(block.size(), static_cast<char>('a' + i));
+    ASSERT_TRUE(f.Write(block.data(), block.size() - 1));
+    ASSERT_TRUE(f.Put('\n'));
+  }
+  ASSERT_TRUE(f.Close());
+  const std::string appended = ReadFile("drive_c/big.bin");
+  ASSERT_EQ(appended.size(), 88573u + 20 * (1u << 20));
+  for (int i = 0; i < 20; ++i) {
+    const std::size_t at = 88573u + static_cast<std::size_t>(i) * (1u << 20);
+    EXPECT_EQ(appended[at], 'a' + i);
+    const std::string tail = std::string(1, static_cast<char>('a' + i)) + "\n";
+    EXPECT_EQ(appended.substr(at + (1u << 20) - 2, 2), tail);
+  }
 }
 
 TEST_F(PlFileTest, OpenModes) {
