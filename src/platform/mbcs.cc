@@ -16,22 +16,31 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts all of `in`; the output never exceeds in.size() * growth bytes
-  // (a little slack is given all the same).
-  bool Run(std::string_view in, std::size_t growth, std::string* out) {
+  // Converts all of `in`. The output starts at in.size() * growth / per bytes
+  // (plus a little slack) and grows while a text needs more, so a long text
+  // of mostly two-byte characters does not hold room for its worst case.
+  bool Run(std::string_view in, std::size_t growth, std::size_t per, std::string* out) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) return false;
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-    out->resize(in.size() * growth + 4);
+    out->resize(in.size() * growth / per + 16);
     char* src = const_cast<char*>(in.data());
     std::size_t srcLeft = in.size();
-    char* dst = out->data();
-    std::size_t dstLeft = out->size();
-    if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) ||
-        srcLeft != 0) {
-      out->clear();
-      return false;
+    std::size_t used = 0;
+    for (;;) {
+      char* dst = out->data() + used;
+      std::size_t dstLeft = out->size() - used;
+      const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      used = out->size() - dstLeft;
+      if (r != static_cast<std::size_t>(-1) && srcLeft == 0) break;
+      if (r != static_cast<std::size_t>(-1) || errno != E2BIG) {
+        out->clear();
+        return false;
+      }
+      // Room for the rest at the rate of two-byte characters again; a long
+      // run of half-width katakana takes another round.
+      out->resize(used + srcLeft * 3 / 2 + 16);
     }
-    out->resize(out->size() - dstLeft);
+    out->resize(used);
     return true;
   }
 
@@ -65,9 +74,11 @@ bool PlCp932ToUtf8(std::string_view cp932, std::string* out) {
     out->assign(cp932);
     return true;
   }
-  // A single byte (half-width katakana) may become three UTF-8 bytes.
+  // A double-byte character becomes three UTF-8 bytes, ASCII one; a
+  // single-byte half-width katakana becomes three, for which room is made
+  // when it comes.
   thread_local Converter conv("UTF-8", "CP932");
-  return conv.Run(cp932, 3, out);
+  return conv.Run(cp932, 3, 2, out);
 }
 
 bool PlUtf8ToCp932(std::string_view utf8, std::string* out) {
@@ -76,5 +87,5 @@ bool PlUtf8ToCp932(std::string_view utf8, std::string* out) {
     return true;
   }
   thread_local Converter conv("CP932", "UTF-8");
-  return conv.Run(utf8, 1, out);
+  return conv.Run(utf8, 1, 1, out);
 }

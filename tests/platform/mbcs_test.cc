@@ -54,6 +54,24 @@ TEST(PlMbcs, Conversion) {
     ASSERT_TRUE(PlUtf8ToCp932(c.utf8, &out)) << c.utf8;
     EXPECT_EQ(out, c.cp932);
   }
+  // Long texts whose UTF-8 form is three times as long (half-width
+  // katakana), with the invalid byte far into the text too.
+  for (int n : {1, 7, 1000, 100000}) {
+    std::string cp932, utf8;
+    for (int i = 0; i < n; ++i) {
+      cp932 += i % 3 == 0 ? "\xB1" : i % 3 == 1 ? "\x95\x5C" : "a";
+      utf8 += i % 3 == 0 ? U8("ｱ") : i % 3 == 1 ? U8("表") : "a";
+    }
+    cp932.insert(0, 50, '\xB2');
+    for (int i = 0; i < 50; ++i) utf8.insert(0, U8("ｲ"));
+    std::string out;
+    ASSERT_TRUE(PlCp932ToUtf8(cp932, &out)) << n;
+    EXPECT_EQ(out, utf8) << n;
+    ASSERT_TRUE(PlUtf8ToCp932(utf8, &out)) << n;
+    EXPECT_EQ(out, cp932) << n;
+    EXPECT_FALSE(PlCp932ToUtf8(cp932 + "\x81", &out)) << n;
+    EXPECT_TRUE(out.empty());
+  }
   std::string out;
   for (const char* bad : {"\x81", "a\x81", "\x81\x20", "\x80", "\xA0", "\xFD", "\xFF"})
     EXPECT_FALSE(PlCp932ToUtf8(bad, &out)) << static_cast<int>(static_cast<unsigned char>(bad[0]));
