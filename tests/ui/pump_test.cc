@@ -88,10 +88,12 @@ TEST_F(PumpWaitTest, WaitForAProcessDropsInputGivenMeanwhile) {
     QTest::mouseClick(w.button, Qt::LeftButton);
     ++typed;
   });
-  typist.start(20);
   PlProcess process;
   ASSERT_TRUE(PlStartProcess("Z:\\bin\\sleep 0.4", "Z:\\", &process));
+  // What was waiting before the wait is handled as usual; the user starts
+  // typing only once the wait has begun.
   pump.DispatchPending(1000);
+  typist.start(20);
   EXPECT_EQ(PlWaitProcess(&process, &pump), 0);
   typist.stop();
   pump.DiscardPending();
