@@ -91,7 +91,9 @@ class FaultWalk : public AppWorld {
   // A host holding `ledger` with user1 logged in; with `earlier`, the output
   // folder holds an earlier export and the remembered-destination file its
   // old content; without it, neither folder exists.
-  void Prepare(const char* ledger, bool earlier) {
+  // `rows`: the data rows the ledger gives.
+  void Prepare(const char* ledger, int rows, bool earlier) {
+    rows_ = rows;
     ClHostAdmin admin(home_);
     ASSERT_TRUE(admin.Init(true).ok());
     std::string utf8;
@@ -192,7 +194,14 @@ class FaultWalk : public AppWorld {
         const bool exported = o.result == RunResult_Clean || o.result == RunResult_Remarks;
         if (exported) {
           EXPECT_EQ(o.result, success) << what;
-          EXPECT_EQ(ReadWinFile(kData).rfind("バージョン=", 0), 0u) << what;
+          // The new data file whole: header block, heading line, every row.
+          const std::string data = ReadWinFile(kData);
+          EXPECT_EQ(data.rfind("バージョン=", 0), 0u) << what;
+          std::size_t lines = 0;
+          for (std::size_t at = data.find("\r\n"); at != std::string::npos; at = data.find("\r\n", at + 2))
+            ++lines;
+          EXPECT_EQ(lines, 7u + rows_) << what;
+          EXPECT_EQ(data.substr(data.size() - 2), "\r\n") << what;
           EXPECT_EQ(ReadWinFile(kKinds).rfind(";", 0), 0u) << what;
           std::vector<std::string> want = {"a.csv", "syurui.SSC"};
           if (success == RunResult_Remarks) want.push_back("QuillTalSysErr.txt");
@@ -247,8 +256,8 @@ class FaultWalk : public AppWorld {
         if (!fired) break;
         ASSERT_LT(n, 100) << what;
       }
-      // Open, write, sync, close and rename of the outputs can only fail the
-      // export; reaching none of them would mean the walk tested nothing.
+      // Some call of open, write, sync, close and rename is one of the output
+      // files', and failing it must fail the export.
       if (kPoints[p] != PlFault_Mkdir && kPoints[p] != PlFault_Remove && kPoints[p] != PlFault_Read) {
         EXPECT_GT(failedExports, 0) << kPointNames[p] << " never failed the export";
       }
@@ -260,32 +269,33 @@ class FaultWalk : public AppWorld {
   }
 
   bool earlier_ = false;
+  std::size_t rows_ = 0;
 };
 
 TEST_F(FaultWalk, ExportOverEarlierFiles) {
-  Prepare(kRemarksLedger, true);
+  Prepare(kRemarksLedger, 4, true);
   Walk([this] { return RunApp(); }, RunResult_Remarks);
 }
 
 TEST_F(FaultWalk, ExportIntoNewFolders) {
-  Prepare(kCleanLedger, false);
+  Prepare(kCleanLedger, 1, false);
   Walk([this] { return RunApp(); }, RunResult_Clean);
 }
 
 TEST_F(FaultWalk, BatchExportOverEarlierFiles) {
-  Prepare(kRemarksLedger, true);
+  Prepare(kRemarksLedger, 4, true);
   Walk([this] { return RunBatchMode(); }, RunResult_Remarks);
 }
 
 TEST_F(FaultWalk, BatchExportIntoNewFolders) {
-  Prepare(kCleanLedger, false);
+  Prepare(kCleanLedger, 1, false);
   Walk([this] { return RunBatchMode(); }, RunResult_Clean);
 }
 
 // The remembered destination alone, through the dialog object: with the
 // settings folder there and with it still to be made.
 TEST_F(FaultWalk, RememberedDestinationSave) {
-  Prepare(kCleanLedger, true);
+  Prepare(kCleanLedger, 1, true);
   for (bool folderThere : {true, false}) {
     for (std::size_t p = 0; p < std::size(kPoints); ++p) {
       for (int n = 1;; ++n) {
