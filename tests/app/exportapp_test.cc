@@ -141,6 +141,20 @@ TEST_F(ExportApp, RemarksOpenTheLogAndTellTheUserOnlyAfterTheEditorEnded) {
   EXPECT_TRUE(Exists("C:\\out\\QuillTalSysErr.txt"));
 }
 
+TEST_F(ExportApp, EditorThatCannotStartStillEndsWithTheRemarksMessage) {
+  MakeHost("1234567");
+  setenv("QUILL_LOGVIEW", Posix("no-such-viewer").c_str(), 1);
+  PlWorldReload();  // the editor entry now points nowhere
+  frame.Type("C:\\out\\a.csv");
+  frame.Key(VK_F12);
+  EXPECT_EQ(Run(), TRUE);
+  EXPECT_EQ(result, RunResult_Remarks);
+  ASSERT_EQ(frame.messages().size(), 1u);
+  EXPECT_EQ(LastMessage(), kRemarks);
+  EXPECT_TRUE(Exists("C:\\out\\QuillTalSysErr.txt"));
+  EXPECT_EQ(EditorRecord(), "");
+}
+
 TEST_F(ExportApp, CancelWritesAndRemembersNothing) {
   MakeHost();
   frame.Type("C:\\out\\a.csv");
