@@ -105,28 +105,25 @@ void ClPrintLogPresenter::ShowLog(const char* logPath) {
     std::fprintf(out_, "(the log cannot be read)\n");
     return;
   }
+  // Line by line, so that a large log costs no more memory than a small one.
+  // Entries end with CR LF; the terminal wants plain line ends. No entry comes
+  // near the buffer, whose overflow would only shorten what is shown.
   file.SetBinary(true);
-  std::string content;
-  char chunk[4096];
+  char line[4096];
   std::size_t len = 0;
   for (;;) {
-    PlReadResult r = file.ReadLine(chunk, sizeof chunk, &len);
-    std::size_t got = len < sizeof chunk ? len : sizeof chunk - 1;
-    content.append(chunk, got);
-    if (r != PlRead_Line) break;
-    content.push_back('\n');
+    const PlReadResult r = file.ReadLine(line, sizeof line, &len);
+    if (r == PlRead_Error) break;
+    std::size_t got = len < sizeof line ? len : sizeof line - 1;
+    if (got > 0 && line[got - 1] == '\r') --got;
+    if (r == PlRead_End && got == 0) break;
+    const std::string_view text(line, got);
+    if (PlIsAscii(text) || !PlCp932ToUtf8(text, &utf8)) utf8.assign(text);
+    utf8.push_back('\n');
+    std::fwrite(utf8.data(), 1, utf8.size(), out_);
+    if (r == PlRead_End) break;
   }
   file.Close();
-  // Entries end with CR LF; the terminal wants plain line ends.
-  std::string plain;
-  plain.reserve(content.size());
-  for (std::size_t i = 0; i < content.size(); ++i) {
-    if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') continue;
-    plain.push_back(content[i]);
-  }
-  if (!PlCp932ToUtf8(plain, &utf8)) utf8 = plain;
-  std::fwrite(utf8.data(), 1, utf8.size(), out_);
-  if (!utf8.empty() && utf8.back() != '\n') std::fputc('\n', out_);
   std::fflush(out_);
 }
 

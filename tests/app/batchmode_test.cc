@@ -134,3 +134,20 @@ TEST_F(BatchMode, CleanExportExitsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BatchMode, LogIsPrintedEntryByEntryInUtf8) {
+  WriteWinFile("C:\\log.txt", "\n＜ERROR＞\n資産コード｢A-1｣\r\n\n＜WARNING＞\nx\r\n");
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ClPrintLogPresenter(out).ShowLog("C:\\log.txt");
+  std::rewind(out);
+  std::string printed;
+  char buf[512];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) printed.append(buf, n);
+  std::fclose(out);
+  EXPECT_EQ(printed, U8("Validation log: C:\\log.txt\n\n＜ERROR＞\n資産コード｢A-1｣\n\n＜WARNING＞\nx\n"));
+}
+
+}  // namespace
