@@ -52,13 +52,36 @@ void ClExportWriter::PutInt32(int column, std::int32_t v) { std::memcpy(Slot(col
 
 void ClExportWriter::PutCurrency(int column, CY v) { std::memcpy(Slot(column), &v, sizeof v); }
 
-void ClExportWriter::PutAmount(int column, CY v) { PutText(column, FormatAmount(v)); }
+void ClExportWriter::PutAmount(int column, CY v) {
+  const StTAFORMAT& f = G_INFO[column - 1];
+  const std::size_t room = static_cast<std::size_t>(f.size - 1);
+  // An amount in range (at most 11 characters) goes straight into its slot;
+  // the overflow mark and its log entry take the long way.
+  if (v > kAmountMax || v < kAmountMin || room < 11) {
+    PutText(column, FormatAmount(v));
+    return;
+  }
+  char* slot = dataRecord.buffer + f.offset;
+  if (v == 0) {
+    *slot = '\0';
+    return;
+  }
+  *std::to_chars(slot, slot + room, v / 10000).ptr = '\0';
+}
 
 void ClExportWriter::ApplyMask(const unsigned char* wanted) {
-  for (int i = 0; i < kInfoColumnCount; ++i) {
-    if (wanted[i] != mask_[i]) {
-      dataRecord.SetMask(i, wanted[i]);
-      mask_[i] = wanted[i];
+  // Rows of one kind share most of their mask: eight columns are compared
+  // at a time, and only a group that differs is set column by column.
+  for (int i = 0; i < kMaskBytes; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, wanted + i, 8);
+    std::memcpy(&b, mask_ + i, 8);
+    if (a == b) continue;
+    for (int j = i; j < i + 8 && j < kInfoColumnCount; ++j) {
+      if (wanted[j] != mask_[j]) {
+        dataRecord.SetMask(j, wanted[j]);
+        mask_[j] = wanted[j];
+      }
     }
   }
 }
@@ -382,11 +405,16 @@ void ClExportWriter::WriteItemColumns(const StKOTEISHISANINFO& asset, const StIK
 int ClExportWriter::WriteAssetRecord(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year,
                                      const StKOTEITSUKIINFO& /*months*/, const StIKKATSUINFO& item) {
   if (failed()) return 1;
-  dataFile.Attach(&dataRecord);
-  dataRecord.SetMode(Delimiter_Comma, Quote_None);
+  // The data record is only ever bound to the data file, in one mode.
+  if (!dataRecordBound_) {
+    dataFile.Attach(&dataRecord);
+    dataRecord.SetMode(Delimiter_Comma, Quote_None);
+    dataRecordBound_ = true;
+  }
   std::memset(dataRecord.buffer, 0, sizeof dataRecord.buffer);
-  unsigned char mask[kInfoColumnCount];
-  std::memset(mask, 1, sizeof mask);
+  unsigned char mask[kMaskBytes];
+  std::memset(mask, 1, kInfoColumnCount);
+  std::memset(mask + kInfoColumnCount, 0, kMaskBytes - kInfoColumnCount);
   mask[0] = 0;
   if (asset.method == kLumpSum) {
     if (!BuildItemCode(asset, item)) return 1;

@@ -202,8 +202,13 @@ void ClExportWriter::DiscardFiles() {
 
 void ClExportWriter::WriteHeaderLine(_OutFile which, const char* text, std::size_t n) {
   if (failed()) return;
-  File(which).Attach(&headerRecord);
-  headerRecord.SetMode(Delimiter_Comma, Quote_None);
+  // Attached anew only when the line goes to another file; the mode never
+  // changes once set.
+  if (headerBoundTo_ != &File(which)) {
+    File(which).Attach(&headerRecord);
+    if (headerBoundTo_ == nullptr) headerRecord.SetMode(Delimiter_Comma, Quote_None);
+    headerBoundTo_ = &File(which);
+  }
   std::memset(headerRecord.buffer, 0, sizeof headerRecord.buffer);
   std::memcpy(headerRecord.buffer, text, HeadLength(text, n, kLineBytes));
   if (headerRecord.Write() != 0) Fail(which);
@@ -274,7 +279,7 @@ bool ClExportWriter::IsAlnumCode(const char* text) {
 const char* ClExportWriter::FormatAmount(const CY& value) {
   char* end = std::to_chars(amount_, amount_ + sizeof amount_ - 1, value / 10000).ptr;
   *end = '\0';
-  if (value > 999999999990000LL || value < -99999999990000LL) {
+  if (value > kAmountMax || value < kAmountMin) {
     Log(ErrAmountOverflow, {static_cast<const char*>(amount_)});
     return "************";
   }

@@ -171,8 +171,18 @@ class ClExportWriter {
   std::uint16_t queueLength_[kQueueEntries] = {};
   char queue_[kQueueEntries][kHeaderBufferSize] = {};
 
-  // The mask of G_INFO as last set on dataRecord.
-  unsigned char mask_[kInfoColumnCount] = {};
+  // The mask of G_INFO as last set on dataRecord, padded with zeros to whole
+  // eight-byte groups.
+  static constexpr int kMaskBytes = (kInfoColumnCount + 7) / 8 * 8;
+  unsigned char mask_[kMaskBytes] = {};
+  // dataRecord is attached to dataFile and in comma mode.
+  bool dataRecordBound_ = false;
+  // The file headerRecord is attached to (null before the first line).
+  ClTextFile* headerBoundTo_ = nullptr;
+  // The whole-yen range of an amount column, in ten-thousandths; outside it
+  // the column shows the overflow mark.
+  static constexpr CY kAmountMax = 999999999990000LL;
+  static constexpr CY kAmountMin = -99999999990000LL;
   // The whole yen of any currency value: a sign, 15 digits and the NUL (the
   // overflow entry logs it in full).
   char amount_[24] = {};

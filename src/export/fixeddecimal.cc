@@ -81,14 +81,23 @@ ClFixedDecimal ClFixedDecimal::Divide(const ClFixedDecimal& a,
   ClFixedDecimal d;
   if (B == 0) return d;  // precondition broken: give zero rather than trap
   std::uint64_t q = A / B;
-  // The remainder is below B; r x 10 is taken in 128 bits so a divisor near
-  // 2^64 cannot overflow it.
-  unsigned __int128 r = A % B;
+  // The remainder is below B; r x 10 is taken in 128 bits only when a
+  // divisor near 2^64 could overflow it in 64.
   std::uint64_t t = 0;
-  for (int i = 0; i < 5; ++i) {
-    r *= 10;
-    t = t * 10 + static_cast<std::uint64_t>(r / B);
-    r %= B;
+  if (B <= UINT64_MAX / 10) {
+    std::uint64_t r = A % B;
+    for (int i = 0; i < 5; ++i) {
+      r *= 10;
+      t = t * 10 + r / B;
+      r %= B;
+    }
+  } else {
+    unsigned __int128 r = A % B;
+    for (int i = 0; i < 5; ++i) {
+      r *= 10;
+      t = t * 10 + static_cast<std::uint64_t>(r / B);
+      r %= B;
+    }
   }
   std::uint64_t f = (t + 5) / 10;
   if (f >= 10000) {

@@ -27,6 +27,26 @@ double ParseLeadingReal(const char* s, std::size_t n) {
     while (i < n && IsDigit(s[i])) ++i, ++digits;
   }
   if (digits == 0) return 0.0;
+  // Up to 15 digits and no exponent: the digits as an integer are exact in a
+  // double, and so is the power of ten that places the point, so one
+  // division gives the correctly rounded value that from_chars would.
+  if (digits <= 15 && (i == n || (s[i] != 'e' && s[i] != 'E'))) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t m = 0;
+    std::size_t fraction = 0;
+    bool point = false;
+    for (std::size_t j = start; j < i; ++j) {
+      if (s[j] == '.') {
+        point = true;
+        continue;
+      }
+      m = m * 10 + static_cast<std::uint64_t>(s[j] - '0');
+      if (point) ++fraction;
+    }
+    const double x = static_cast<double>(m) / kPowers[fraction];
+    return negative ? -x : x;
+  }
   bool negativeExponent = false;
   if (i < n && (s[i] == 'e' || s[i] == 'E')) {
     std::size_t j = i + 1;
