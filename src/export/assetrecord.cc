@@ -1,5 +1,6 @@
 // The data row of one asset or breakdown item: its code, its columns and the
 // log entries they raise, in column order.
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -77,10 +78,21 @@ void ClExportWriter::ApplyMask(const unsigned char* wanted) {
     std::memcpy(&a, wanted + i, 8);
     std::memcpy(&b, mask_ + i, 8);
     if (a == b) continue;
-    for (int j = i; j < i + 8 && j < kInfoColumnCount; ++j) {
-      if (wanted[j] != mask_[j]) {
-        dataRecord.SetMask(j, wanted[j]);
-        mask_[j] = wanted[j];
+    if constexpr (std::endian::native == std::endian::little) {
+      // The differing columns of the group, lowest first (the padding never
+      // differs): column i + k is byte k of the words.
+      for (std::uint64_t diff = a ^ b; diff != 0;) {
+        const int k = std::countr_zero(diff) / 8;
+        diff &= ~(std::uint64_t{0xFF} << (8 * k));
+        dataRecord.SetMask(i + k, wanted[i + k]);
+        mask_[i + k] = wanted[i + k];
+      }
+    } else {
+      for (int j = i; j < i + 8 && j < kInfoColumnCount; ++j) {
+        if (wanted[j] != mask_[j]) {
+          dataRecord.SetMask(j, wanted[j]);
+          mask_[j] = wanted[j];
+        }
       }
     }
   }

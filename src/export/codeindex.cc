@@ -16,12 +16,6 @@ std::uint64_t Mix(std::uint64_t h) {
   return h;
 }
 
-std::size_t ShortLength(std::uint64_t w) {
-  std::size_t n = 0;
-  while (n < kInlineLength && ((w >> (8 * n)) & 0xFF) != 0) ++n;
-  return n;
-}
-
 }  // namespace
 
 std::uint64_t ClCodeIndex::ShortWord(const char* s, std::size_t n) {
@@ -42,34 +36,28 @@ std::uint64_t ClCodeIndex::Hash(const char* s, std::size_t n) {
   return Mix(h);
 }
 
-std::uint64_t ClCodeIndex::HashOfEntry(std::size_t seq) const {
-  std::uint64_t w = WordAt(seq);
-  if (IsLongWord(w)) {
-    const LongCode& code = long_[(w >> 8) - 1];
-    return Hash(code.text, code.length);
-  }
-  char bytes[kInlineLength];
-  std::memcpy(bytes, &w, kInlineLength);
-  return Hash(bytes, ShortLength(w));
-}
-
 long ClCodeIndex::Find(const char* s, std::size_t n) const {
   if (slots_.empty()) return -1;
   const std::uint64_t h = Hash(s, n);
-  const std::uint32_t fingerprint = static_cast<std::uint32_t>(h >> 32);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-    const Slot slot = slots_[i];
-    if (slot.seq == 0) return -1;
-    if (slot.fingerprint != fingerprint) continue;
-    const std::size_t seq = slot.seq - 1;
-    const std::uint64_t w = WordAt(seq);
-    if (n <= kInlineLength) {
-      if (w == ShortWord(s, n)) return static_cast<long>(seq);
-    } else if (IsLongWord(w)) {
-      const LongCode& code = long_[(w >> 8) - 1];
-      if (code.length == n && std::memcmp(code.text, s, n) == 0) return static_cast<long>(seq);
+  const Slot* const slots = slots_.data();
+  if (n <= kInlineLength) {
+    // A short code is equal exactly when its word is: no long code's word
+    // looks like a short one.
+    const std::uint64_t w = ShortWord(s, n);
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots[i];
+      if (slot.seq == 0) return -1;
+      if (slot.word == w) return static_cast<long>(slot.seq - 1);
     }
+  }
+  const std::uint32_t low = static_cast<std::uint32_t>(h);
+  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots[i];
+    if (slot.seq == 0) return -1;
+    if (slot.hash != low || !IsLongWord(slot.word)) continue;
+    const LongCode& code = long_[(slot.word >> 8) - 1];
+    if (code.length == n && std::memcmp(code.text, s, n) == 0) return static_cast<long>(slot.seq - 1);
   }
 }
 
@@ -92,19 +80,20 @@ const char* ClCodeIndex::Store(const char* s, std::size_t n) {
 }
 
 void ClCodeIndex::Rehash(std::size_t slots) {
-  slots_.assign(slots, Slot{0, 0});
+  std::vector<Slot> old(slots, Slot{0, 0, 0});
+  old.swap(slots_);
   const std::size_t mask = slots - 1;
-  for (std::size_t seq = 0; seq < count_; ++seq) {
-    const std::uint64_t h = HashOfEntry(seq);
-    std::size_t i = h & mask;
+  for (const Slot& slot : old) {
+    if (slot.seq == 0) continue;
+    std::size_t i = slot.hash & mask;
     while (slots_[i].seq != 0) i = (i + 1) & mask;
-    slots_[i] = Slot{static_cast<std::uint32_t>(seq + 1), static_cast<std::uint32_t>(h >> 32)};
+    slots_[i] = slot;
   }
 }
 
 void ClCodeIndex::Reserve(std::size_t codes) {
-  // At most 80 % full: with 8-byte slots a probe sequence stays within a
-  // cache line or two.
+  // At most 80 % full: a probe sequence mostly stays within the cache line
+  // of its home slot and the next.
   std::size_t slots = 1024;
   while (slots / 5 * 4 < codes) slots *= 2;
   if (slots > slots_.size()) Rehash(slots);
@@ -112,19 +101,18 @@ void ClCodeIndex::Reserve(std::size_t codes) {
 
 void ClCodeIndex::Insert(const char* s, std::size_t n) {
   Reserve(count_ + 1);
-  if (count_ % kWordsPerBlock == 0 && count_ / kWordsPerBlock == words_.size())
-    words_.push_back(std::make_unique<std::uint64_t[]>(kWordsPerBlock));
+  std::uint64_t word;
   if (n <= kInlineLength) {
-    WordAt(count_) = ShortWord(s, n);
+    word = ShortWord(s, n);
   } else {
-    WordAt(count_) = LongWord(long_.size());
+    word = LongWord(long_.size());
     long_.push_back(LongCode{Store(s, n), n});
   }
   const std::uint64_t h = Hash(s, n);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = h & mask;
   while (slots_[i].seq != 0) i = (i + 1) & mask;
-  slots_[i] = Slot{static_cast<std::uint32_t>(count_ + 1), static_cast<std::uint32_t>(h >> 32)};
+  slots_[i] = Slot{word, static_cast<std::uint32_t>(count_ + 1), static_cast<std::uint32_t>(h)};
   ++count_;
   if (n == kPrefixLength) ++sixes_;
 }

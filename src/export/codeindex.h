@@ -5,11 +5,11 @@
 // written (the first entry equal to the code or, for a code longer than six
 // bytes, to its six-byte prefix decides), but found through a hash table:
 // every slot keeps its code's insertion sequence, so the earlier of the two
-// possible matches is known without a walk. A slot holds the sequence and a
-// fingerprint of its code, so a lookup of a new code (the common case) reads
-// the table alone; codes of up to 8 bytes (every code the export writes) are
-// kept as one 64-bit word each, longer ones in arena blocks. Memory grows
-// only when a new code is recorded.
+// possible matches is known without a walk. A code of up to 8 bytes (every
+// code the export writes) is held in its slot as one 64-bit word, so a probe
+// compares words and never leaves the table; a longer code is kept in arena
+// blocks and its slot holds a word that names it. Memory grows only when a
+// new code is recorded.
 #ifndef QUILL_EXPORT_CODEINDEX_H_
 #define QUILL_EXPORT_CODEINDEX_H_
 
@@ -44,17 +44,16 @@ class ClCodeIndex {
   std::size_t size() const { return count_; }
 
  private:
-  // One slot of the hash table: 8 bytes, so that probes stay within few
-  // cache lines; the code itself is read only when the fingerprints agree.
+  // One slot of the hash table: 16 bytes, four to a cache line.
   struct Slot {
-    std::uint32_t seq;          // insertion sequence + 1; 0 marks a free slot
-    std::uint32_t fingerprint;  // high bits of the code's hash
+    std::uint64_t word;  // the code's word (ShortWord or LongWord)
+    std::uint32_t seq;   // insertion sequence + 1; 0 marks a free slot
+    std::uint32_t hash;  // low bits of the code's hash: its home slot on a rehash
   };
   struct LongCode {
     const char* text;
     std::size_t length;
   };
-  static constexpr std::size_t kWordsPerBlock = 1 << 16;
   static constexpr std::size_t kBlockSize = 64 * 1024;
 
   // A code of up to 8 bytes as its bytes, zero-padded (codes hold no NUL, so
@@ -64,9 +63,6 @@ class ClCodeIndex {
   static std::uint64_t LongWord(std::size_t index) { return (static_cast<std::uint64_t>(index) + 1) << 8; }
   static bool IsLongWord(std::uint64_t w) { return (w & 0xFF) == 0 && w != 0; }
   static std::uint64_t Hash(const char* s, std::size_t n);
-  std::uint64_t& WordAt(std::size_t seq) { return words_[seq / kWordsPerBlock][seq % kWordsPerBlock]; }
-  std::uint64_t WordAt(std::size_t seq) const { return words_[seq / kWordsPerBlock][seq % kWordsPerBlock]; }
-  std::uint64_t HashOfEntry(std::size_t seq) const;
   // Sequence (from 0) of the entry equal to s[0..n), or -1.
   long Find(const char* s, std::size_t n) const;
   void Insert(const char* s, std::size_t n);
@@ -85,8 +81,6 @@ class ClCodeIndex {
 
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
-  // Entry words in insertion order, in blocks that never move.
-  std::vector<std::unique_ptr<std::uint64_t[]>> words_;
   std::vector<LongCode> long_;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t blockUsed_ = kBlockSize;  // bytes used in the last text block
