@@ -435,8 +435,10 @@ int ClExportWriter::WriteAssetRecord(const StKOTEISHISANINFO& asset, const StKOT
     BuildAssetCode(asset);
     WriteOrdinaryColumns(asset, year, mask);
   }
-  ResolvePendingCode();
   ApplyMask(mask);
   if (dataRecord.Write() != 0) Fail(OutFile_Data);
+  // The code's answer only adds to the log: it is looked up last, when the
+  // index lines prefetched with the code have had the whole row to arrive.
+  ResolvePendingCode();
   return 1;
 }
