@@ -34,6 +34,11 @@ bool YearTotalIsEntered(const StKOTEISHISANINFO& a, const StKOTEINENINFO& y) {
          (m == 8 && a.rateRuleDate <= 20130331) || (m == 5 && a.rateRuleDate > 20130331);
 }
 
+// The business-use ratio (hundredths of a percent) as a percentage in
+// ten-thousandths: ratio / 100 rounded to four digits, which is always exact,
+// so ratio x 100.
+CY BusinessUseShare(std::int16_t ratio) { return static_cast<CY>(ratio) * 100; }
+
 }  // namespace
 
 void ClExportWriter::PutText(int column, const char* text, std::size_t n) {
@@ -67,7 +72,7 @@ void ClExportWriter::PutAmount(int column, CY v) {
     *slot = '\0';
     return;
   }
-  *std::to_chars(slot, slot + room, v / 10000).ptr = '\0';
+  FormatInt64(v / 10000, slot);
 }
 
 void ClExportWriter::ApplyMask(const unsigned char* wanted) {
@@ -323,9 +328,7 @@ void ClExportWriter::WriteOrdinaryColumns(const StKOTEISHISANINFO& a, const StKO
     PutInt32(69, 100);
   }
   show(70);
-  PutCurrency(70, ClFixedDecimal::Divide(ClFixedDecimal::FromInt(a.businessUseRatio),
-                                         ClFixedDecimal::FromInt(100))
-                      .ToCurrency());
+  PutCurrency(70, BusinessUseShare(a.businessUseRatio));
   show(71);
   PutCurrency(71, kHundredPercent);
   const bool disposed = a.disposalKind == 4 || a.disposalKind == 5;
@@ -399,9 +402,7 @@ void ClExportWriter::WriteItemColumns(const StKOTEISHISANINFO& asset, const StIK
   show(23);
   PutAmount(23, item.itemAcquisitionCost);
   show(70);
-  PutCurrency(70, ClFixedDecimal::Divide(ClFixedDecimal::FromInt(asset.businessUseRatio),
-                                         ClFixedDecimal::FromInt(100))
-                      .ToCurrency());
+  PutCurrency(70, BusinessUseShare(asset.businessUseRatio));
   show(71);
   PutCurrency(71, kHundredPercent);
   show(84);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -99,7 +100,36 @@ std::size_t FormatTwoDigits(std::int32_t v, char* out) {
   return 2;
 }
 
+std::size_t FormatInt64(std::int64_t v, char* out) {
+  // Written from the end, two digits at a time, then moved into place.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  while (m >= 100) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (m % 100), 2);
+    m /= 100;
+  }
+  if (m >= 10) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * m, 2);
+  } else {
+    *--p = static_cast<char>('0' + m);
+  }
+  if (v < 0) *--p = '-';
+  const std::size_t n = static_cast<std::size_t>(end - p);
+  std::memcpy(out, p, n);
+  out[n] = '\0';
+  return n;
+}
+
 std::size_t FormatInt128(__int128 v, char* out) {
+  if (v >= INT64_MIN && v <= INT64_MAX) return FormatInt64(static_cast<std::int64_t>(v), out);
   char digits[48];
   std::size_t n = 0;
   unsigned __int128 m = v < 0 ? static_cast<unsigned __int128>(0) - static_cast<unsigned __int128>(v)

@@ -26,4 +26,8 @@ std::size_t FormatTwoDigits(std::int32_t v, char* out);
 // NUL-terminated. Returns the length.
 std::size_t FormatInt128(__int128 v, char* out);
 
+// The decimal text of v ("-" for negatives) into out (room for 21 bytes),
+// NUL-terminated. Returns the length.
+std::size_t FormatInt64(std::int64_t v, char* out);
+
 #endif  // QUILL_EXPORT_NUMBERTEXT_H_

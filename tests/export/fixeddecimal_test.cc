@@ -63,6 +63,35 @@ TEST(FixedDecimalTest, Divide) {
   // Divisor with a fraction: 1 / 0.0003 = 3333.3333...
   ExpectFixed(ClFixedDecimal::Divide(ClFixedDecimal::FromInt(1), ClFixedDecimal::FromCurrency(3)),
               {1, 3333, 3333}, "fractional divisor");
+
+  // Divisors on both sides of the largest whose remainder x 10 fits in 64
+  // bits, and the widest operands there are.
+  struct Wide {
+    CY a, b;
+    Fixed want;
+  } wide[] = {
+      {614891469123651720, 1844674407370955161, {1, 0, 3333}},
+      {614891469123651720, 1844674407370955162, {1, 0, 3333}},
+      {1844674407370955160, 1844674407370955161, {1, 1, 0}},
+      {1844674407370955161, 1844674407370955162, {1, 1, 0}},
+      {std::numeric_limits<CY>::max(), std::numeric_limits<CY>::min(), {-1, 1, 0}},
+      {std::numeric_limits<CY>::min(), 3074457345618258603, {-1, 3, 0}},
+      {1, std::numeric_limits<CY>::min(), {1, 0, 0}},
+  };
+  for (const Wide& c : wide) {
+    ExpectFixed(ClFixedDecimal::Divide(ClFixedDecimal::FromCurrency(c.a), ClFixedDecimal::FromCurrency(c.b)),
+                c.want, "wide");
+  }
+}
+
+TEST(FixedDecimalTest, WholeNumberOverAHundredIsExact) {
+  // The business-use column relies on it: ratio / 100 is ratio x 100 in
+  // ten-thousandths for every ratio the host can hold.
+  for (int r = std::numeric_limits<std::int16_t>::min(); r <= std::numeric_limits<std::int16_t>::max(); ++r) {
+    ASSERT_EQ(ClFixedDecimal::Divide(ClFixedDecimal::FromInt(r), ClFixedDecimal::FromInt(100)).ToCurrency(),
+              static_cast<CY>(r) * 100)
+        << r;
+  }
 }
 
 TEST(FixedDecimalTest, AddIsExactAndRefusesTheLimit) {

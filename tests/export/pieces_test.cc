@@ -1,5 +1,6 @@
 // The small pieces under the writer: CP932 cuts, number reading, message
 // filling, output paths and the written-codes index.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -65,6 +66,28 @@ TEST(NumberTextTest, ParseLeadingRealReadsLikeAtof) {
   EXPECT_EQ(ParseLeadingReal("1e-999", 6), 0.0);
 }
 
+TEST(NumberTextTest, ParseLeadingRealIsCorrectlyRounded) {
+  // Quantity texts of every length around the fifteen digits a double holds
+  // exactly, with and without a point, read bit for bit as from_chars does.
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + static_cast<int>(rng() % 18);
+    const int point = static_cast<int>(rng() % (digits + 2)) - 1;  // -1: none
+    std::string text = rng() % 4 == 0 ? "-" : "";
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + rng() % 10);
+    }
+    if (point == digits) text += '.';
+    const std::size_t start = text[0] == '-' ? 1 : 0;
+    double want = 0;
+    std::from_chars(text.data() + start, text.data() + text.size(), want);
+    if (start == 1) want = -want;
+    const double got = ParseLeadingReal(text.data(), text.size());
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
+  }
+}
+
 TEST(NumberTextTest, IntegersAndTwoDigitCodes) {
   struct Case {
     const char* text;
@@ -85,6 +108,20 @@ TEST(NumberTextTest, IntegersAndTwoDigitCodes) {
   char wide[48];
   FormatInt128(static_cast<__int128>(INT64_MIN) * 3, wide);
   EXPECT_STREQ(wide, "-27670116110564327424");
+  FormatInt128(static_cast<__int128>(INT64_MAX) + 1, wide);
+  EXPECT_STREQ(wide, "9223372036854775808");
+
+  const std::int64_t values[] = {0, 7, -7, 10, 99, -100, 1234567, 99999999999, -9999999999,
+                                 INT64_MAX, INT64_MIN, INT64_MIN + 1};
+  for (std::int64_t v : values) {
+    char want[24];
+    *std::to_chars(want, want + sizeof want, v).ptr = '\0';
+    char out[24];
+    EXPECT_EQ(FormatInt64(v, out), std::strlen(want)) << want;
+    EXPECT_STREQ(out, want);
+    EXPECT_EQ(FormatInt128(v, wide), std::strlen(want)) << want;
+    EXPECT_STREQ(wide, want);
+  }
 }
 
 TEST(LogMessageTest, FillsTheCatalogueConversions) {
