@@ -36,9 +36,8 @@ std::uint64_t ClCodeIndex::Hash(const char* s, std::size_t n) {
   return Mix(h);
 }
 
-long ClCodeIndex::Find(const char* s, std::size_t n) const {
+long ClCodeIndex::Find(const char* s, std::size_t n, std::uint64_t h) const {
   if (slots_.empty()) return -1;
-  const std::uint64_t h = Hash(s, n);
   const std::size_t mask = slots_.size() - 1;
   const Slot* const slots = slots_.data();
   if (n <= kInlineLength) {
@@ -99,7 +98,7 @@ void ClCodeIndex::Reserve(std::size_t codes) {
   if (slots > slots_.size()) Rehash(slots);
 }
 
-void ClCodeIndex::Insert(const char* s, std::size_t n) {
+void ClCodeIndex::Insert(const char* s, std::size_t n, std::uint64_t h) {
   Reserve(count_ + 1);
   std::uint64_t word;
   if (n <= kInlineLength) {
@@ -108,7 +107,6 @@ void ClCodeIndex::Insert(const char* s, std::size_t n) {
     word = LongWord(long_.size());
     long_.push_back(LongCode{Store(s, n), n});
   }
-  const std::uint64_t h = Hash(s, n);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = h & mask;
   while (slots_[i].seq != 0) i = (i + 1) & mask;
@@ -125,7 +123,7 @@ bool ClCodeIndex::PrefixKnown(const char* code) const {
 long ClCodeIndex::PrefixSeq(const char* code) const {
   if (PrefixKnown(code)) return lastPrefixSeq_;
   lastPrefix_ = ShortWord(code, kPrefixLength);
-  lastPrefixSeq_ = Find(code, kPrefixLength);
+  lastPrefixSeq_ = Find(code, kPrefixLength, Hash(code, kPrefixLength));
   lastPrefixSixes_ = sixes_;
   return lastPrefixSeq_;
 }
@@ -139,11 +137,12 @@ void ClCodeIndex::Prefetch(const char* code, std::size_t n) const {
 }
 
 int ClCodeIndex::Check(const char* code, std::size_t n) {
-  long same = Find(code, n);
+  const std::uint64_t h = Hash(code, n);
+  long same = Find(code, n, h);
   long prefix = n > kPrefixLength ? PrefixSeq(code) : -1;
   // Of the two possible matches, the one written first decides.
   if (same >= 0 && (prefix < 0 || same < prefix)) return kDuplicate;
   if (prefix >= 0) return kPrefix;
-  Insert(code, n);
+  Insert(code, n, h);
   return kNew;
 }

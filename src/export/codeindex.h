@@ -63,9 +63,10 @@ class ClCodeIndex {
   static std::uint64_t LongWord(std::size_t index) { return (static_cast<std::uint64_t>(index) + 1) << 8; }
   static bool IsLongWord(std::uint64_t w) { return (w & 0xFF) == 0 && w != 0; }
   static std::uint64_t Hash(const char* s, std::size_t n);
-  // Sequence (from 0) of the entry equal to s[0..n), or -1.
-  long Find(const char* s, std::size_t n) const;
-  void Insert(const char* s, std::size_t n);
+  // Sequence (from 0) of the entry equal to s[0..n), or -1; h is
+  // Hash(s, n).
+  long Find(const char* s, std::size_t n, std::uint64_t h) const;
+  void Insert(const char* s, std::size_t n, std::uint64_t h);
   void Rehash(std::size_t slots);
   const char* Store(const char* s, std::size_t n);
 
