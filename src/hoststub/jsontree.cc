@@ -40,7 +40,7 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
   bool key(string_t& val) override {
     StJsonNode* obj = stack_.back();
     if (obj->Find(val)) return Fail("the key \"" + val + "\" appears twice in one object");
-    obj->members.emplace_back(std::move(val), StJsonNode());
+    obj->members.push_back(StJsonMember{std::move(val), StJsonNode()});
     pendingKey_ = true;
     return true;
   }
@@ -96,8 +96,8 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
     StJsonNode* top = stack_.back();
     if (top->type == StJsonNode::Object) {
       pendingKey_ = false;
-      top->members.back().second = std::move(node);
-      return &top->members.back().second;
+      top->members.back().value = std::move(node);
+      return &top->members.back().value;
     }
     top->items.push_back(std::move(node));
     return &top->items.back();
@@ -118,7 +118,7 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
 
 const StJsonNode* StJsonNode::Find(std::string_view key) const {
   for (const auto& m : members)
-    if (m.first == key) return &m.second;
+    if (m.key == key) return &m.value;
   return nullptr;
 }
 

@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+struct StJsonMember;
 
 struct StJsonNode {
   enum Type { Null, Bool, Number, String, Array, Object };
@@ -18,11 +19,17 @@ struct StJsonNode {
   bool boolean = false;
   std::string text;  // the number's text, or the string (UTF-8)
   std::vector<StJsonNode> items;                              // Array
-  std::vector<std::pair<std::string, StJsonNode>> members;    // Object
+  std::vector<StJsonMember> members;                          // Object
 
   const StJsonNode* Find(std::string_view key) const;
   // "a number", "a string", ... for messages.
   const char* TypeName() const;
+};
+
+// One member of an object: its key and its value.
+struct StJsonMember {
+  std::string key;
+  StJsonNode value;
 };
 
 // Parses `json`. False with a message (naming the byte offset) on bad input.
