@@ -154,10 +154,10 @@ class ClExportWriter {
   long logEntries_ = 0;
   bool committed_ = false;
 
-  // The duplicate check of a row's code runs after the other columns are
-  // filled, so that the index lines it needs (prefetched when the code is
-  // built) have arrived; entries the row raises in between wait in queue_, so
-  // that the log keeps column order.
+  // The duplicate check of a row's code runs once the row's line is written,
+  // so that the index lines it needs (prefetched when the code is built) have
+  // arrived; entries the row raises in between wait in queue_, so that the
+  // log keeps column order.
   struct PendingCode {
     bool active = false;
     bool item = false;
