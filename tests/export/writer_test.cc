@@ -2,6 +2,7 @@
 // their column rules, log entries, and the asset kind file.
 #include "export/exportwriter.h"
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -419,11 +420,23 @@ TEST_F(WriterTest, AmountsBeyondTheColumnAreMarkedAndLogged) {
   for (const Case& c : cases) {
     EXPECT_STREQ(w_->FormatAmount(c.value), c.text) << c.value;
   }
+  // The same amounts as a row's acquisition cost, formatted in the row.
+  int code = 0;
+  for (const Case& c : cases) {
+    StKOTEISHISANINFO a = ExampleAsset();
+    std::snprintf(a.assetCode, sizeof a.assetCode, "%d", ++code);
+    a.acquisitionCost = c.value;
+    Asset(a, ExampleYear());
+  }
   Finish();
   std::string want;
-  for (const Case& c : cases)
-    if (c.logged) want += Entry(ErrAmountOverflow, {c.logged});
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Case& c : cases)
+      if (c.logged) want += Entry(ErrAmountOverflow, {c.logged});
   EXPECT_EQ(log_, want) << Utf8(log_);
+  std::vector<std::vector<std::string>> rows = Rows();
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][22], cases[i].text) << cases[i].value;
 }
 
 TEST_F(WriterTest, YearTotalNeverWraps) {
