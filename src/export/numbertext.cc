@@ -1,5 +1,6 @@
 #include "export/numbertext.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -101,30 +102,38 @@ std::size_t FormatTwoDigits(std::int32_t v, char* out) {
 }
 
 std::size_t FormatInt64(std::int64_t v, char* out) {
-  // Written from the end, two digits at a time, then moved into place.
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char digits[24];
-  char* const end = digits + sizeof digits;
-  char* p = end;
+  static constexpr std::uint64_t kPowers[] = {
+      1ULL,          10ULL,          100ULL,          1000ULL,          10000ULL,
+      100000ULL,     1000000ULL,     10000000ULL,     100000000ULL,     1000000000ULL,
+      10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+      1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL, 1000000000000000000ULL,
+      10000000000000000000ULL};
   std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  // The digit count from the bit width (log10 2 is about 1233 / 4096), one
+  // more when the estimate falls short; then the digits are written from the
+  // end, two at a time.
+  std::size_t digits = (static_cast<std::size_t>(std::bit_width(m)) * 1233) >> 12;
+  if (m >= kPowers[digits]) ++digits;
+  if (digits == 0) digits = 1;
+  std::size_t n = 0;
+  if (v < 0) out[n++] = '-';
+  n += digits;
+  out[n] = '\0';
+  char* p = out + n;
   while (m >= 100) {
     p -= 2;
     std::memcpy(p, kPairs + 2 * (m % 100), 2);
     m /= 100;
   }
   if (m >= 10) {
-    p -= 2;
-    std::memcpy(p, kPairs + 2 * m, 2);
+    std::memcpy(p - 2, kPairs + 2 * m, 2);
   } else {
-    *--p = static_cast<char>('0' + m);
+    p[-1] = static_cast<char>('0' + m);
   }
-  if (v < 0) *--p = '-';
-  const std::size_t n = static_cast<std::size_t>(end - p);
-  std::memcpy(out, p, n);
-  out[n] = '\0';
   return n;
 }
 

@@ -111,8 +111,15 @@ TEST(NumberTextTest, IntegersAndTwoDigitCodes) {
   FormatInt128(static_cast<__int128>(INT64_MAX) + 1, wide);
   EXPECT_STREQ(wide, "9223372036854775808");
 
-  const std::int64_t values[] = {0, 7, -7, 10, 99, -100, 1234567, 99999999999, -9999999999,
-                                 INT64_MAX, INT64_MIN, INT64_MIN + 1};
+  std::vector<std::int64_t> values = {0, 7, -7, 1234567, 99999999999, -9999999999,
+                                      INT64_MAX, INT64_MIN, INT64_MIN + 1};
+  for (std::int64_t p = 10;; p *= 10) {  // every digit count, up to 10^18
+    for (std::int64_t v : {p - 1, p, p + 1}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+    if (p > INT64_MAX / 10) break;
+  }
   for (std::int64_t v : values) {
     char want[24];
     *std::to_chars(want, want + sizeof want, v).ptr = '\0';
