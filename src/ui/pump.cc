@@ -63,14 +63,17 @@ void QtMessagePump::DispatchPending(int maxMs) {
   QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs > 0 ? maxMs : 0);
 }
 
+void QtMessagePump::StartBlocking(QCoreApplication* app) {
+  if (installed_) return;
+  blocker_->dropped = 0;
+  app->installEventFilter(blocker_.get());
+  installed_ = true;
+}
+
 void QtMessagePump::DispatchPaint() {
   QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr) return;
-  if (!installed_) {
-    blocker_->dropped = 0;
-    app->installEventFilter(blocker_.get());
-    installed_ = true;
-  }
+  StartBlocking(app);
   // Input stays queued here and is dropped by DiscardPending; anything
   // delivered directly meets the blocker.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -79,11 +82,7 @@ void QtMessagePump::DispatchPaint() {
 void QtMessagePump::DiscardPending() {
   QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr) return;
-  if (!installed_) {
-    blocker_->dropped = 0;
-    app->installEventFilter(blocker_.get());
-    installed_ = true;
-  }
+  StartBlocking(app);
   // Deliver what is queued into the blocker, then let input through again.
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -13,6 +13,8 @@
 
 #include "platform/process.h"
 
+class QCoreApplication;
+
 class QtMessagePump : public PlMessagePump {
  public:
   QtMessagePump();
@@ -34,6 +36,9 @@ class QtMessagePump : public PlMessagePump {
 
  private:
   class Blocker;
+  // From now until DiscardPending, input from the window system is dropped.
+  void StartBlocking(QCoreApplication* app);
+
   std::unique_ptr<Blocker> blocker_;
   bool installed_ = false;
 };
