@@ -15,6 +15,10 @@ function(quill_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # g++ 12 at -O3 reports overlapping copies inside libstdc++'s own string
+  # concatenation, which the tests use freely (GCC bug 105651).
+  target_compile_options(${T_NAME} PRIVATE
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
   if(NOT T_UTF8)
     quill_cp932(${T_NAME})
   endif()

@@ -46,7 +46,7 @@ std::string WorldListing() {
 bool RootExists(const char* path) {
   char root[kPathBufSize];
   std::memset(root, 0, sizeof root);
-  std::strncpy(root, path, kPathBufSize - 1);
+  std::memcpy(root, path, strnlen(path, kPathBufSize - 1));
   return PathStripToRootA(root) && PathIsDirectoryA(root);
 }
 

@@ -40,7 +40,7 @@ class Random {
 
 std::string Cp932(const char* utf8) {
   std::string out;
-  if (!PlUtf8ToCp932(utf8, &out)) out = "?";
+  if (!PlUtf8ToCp932(utf8, &out)) out.assign(1, '?');
   return out;
 }
 

@@ -262,9 +262,15 @@ std::string LogViewerPath() {
   std::string exe = ExecutablePath();
   const std::size_t slash = exe.rfind('/');
   const std::string dir = slash == std::string::npos ? CurrentWorkingDir() : exe.substr(0, slash);
-  std::string beside = JoinPosix(dir, "quill-logview");
-  if (access(beside.c_str(), F_OK) == 0) return beside;
-  return NormalizePosix(dir + "/../bin/quill-logview");
+  // Beside the program (the installed program folder, or the build's bin);
+  // else the build's bin seen from its tests. A command on the PATH that
+  // links to the viewer counts as the viewer itself, so every program of an
+  // installation points the link at the same file.
+  std::string viewer = JoinPosix(dir, "quill-logview");
+  if (access(viewer.c_str(), F_OK) != 0) viewer = NormalizePosix(dir + "/../bin/quill-logview");
+  char real[PATH_MAX];
+  if (realpath(viewer.c_str(), real) != nullptr) return real;
+  return viewer;
 }
 
 // The folders and the viewer entry that programs expect on the Windows

@@ -570,6 +570,9 @@ void ClTextAccessor::_FormatWide(const StTAFORMAT& f, const unsigned char* slot,
   }
   char num[kNumberRoom];
   const std::size_t len = static_cast<std::size_t>(PutNumber(num, f, slot, 0, false) - num);
+  // A number's text fits kNumberRoom; saying so keeps an optimising compiler
+  // from seeing the buffered copy in _Put read past num.
+  if (len > sizeof num) __builtin_unreachable();
   // Aligning the integer text to what the fraction leaves of the width is
   // aligning the whole number to the width.
   if (fixed && width > len) _Fill(' ', width - len);
