@@ -42,9 +42,17 @@ for f in /usr/bin/quill-host /usr/bin/quill-tal-export /usr/bin/quill-mir-export
   checks=$((checks + 1))
   grep -q "^$f\( \|$\)" "$work/files" || bad "the package lacks $f"
 done
+echo "package files:"
+sed 's/^/  /' "$work/files"
 root="$work/root"
 mkdir -m 700 "$work/xdg"
 dpkg-deb -x "$deb" "$root"
+
+# Nothing installed refers to the build or source folder.
+src=$(cd "$(dirname "$0")/../.." && pwd)
+checks=$((checks + 1))
+leaks=$(grep -rlaF -e "$build" -e "$src" "$root" || true)
+[ -z "$leaks" ] && [ "$src" != / ] || bad "installed files naming the build or source folder: $leaks"
 
 # Runs a command with nothing of the build tree or the caller's settings:
 # a fresh home, the installed commands first on the PATH, no display.
@@ -137,11 +145,16 @@ same_output inst
 
 # Launchers and package.
 checks=$((checks + 1))
-desktop-file-validate "$root"/usr/share/applications/*.desktop || bad "desktop-file-validate"
+if desktop-file-validate "$root"/usr/share/applications/*.desktop; then
+  echo "desktop-file-validate: $(ls "$root"/usr/share/applications | tr '\n' ' ')valid"
+else
+  bad "desktop-file-validate"
+fi
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
 checks=$((checks + 1))
 grep -q '^E:' "$work/lintian.log" && bad "lintian reports errors"
-grep -E '^[EW]:' "$work/lintian.log" | sed 's/^/lintian: /'
+echo "lintian: $(grep -c '^E:' "$work/lintian.log") errors, $(grep -c '^W:' "$work/lintian.log") warnings"
+grep -E '^[EW]:' "$work/lintian.log" | sed 's/^/  /'
 
 if [ "$fail" -eq 0 ]; then
   echo "install test: $checks checks passed"
