@@ -7,8 +7,17 @@
 #   <prefix>/bin/             quill-host, and quill-tal-export, quill-mir-export,
 #                             quill-sev-export and quill-logview: links to the
 #                             programs above
-#   <prefix>/share/...        launchers, icon, log file type, documentation,
+#   <prefix>/share/...        launchers, icon, log file type, manual pages,
+#                             documentation,
 #                             copyright and changelog
+# Compresses FILE into FILE.gz the way Debian wants documents compressed.
+function(quill_gzip file)
+  execute_process(COMMAND gzip -9nf ${file} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${file}")
+  endif()
+endfunction()
+
 set(QUILL_INSTALL_PROGDIR lib/quill CACHE STRING
     "Folder of the export programs, the log viewer and VuzuroduDef.ini, under the prefix")
 
@@ -54,6 +63,22 @@ install(FILES ${_desktop_out}/quill-logview.desktop DESTINATION ${CMAKE_INSTALL_
 install(FILES ${_desktop_in}/quill.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${_desktop_in}/quill-log.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
+# Manual pages, one per command on the PATH.
+set(_man_pages quill-host quill-logview)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/man/quill-host.1.in ${_desktop_out}/quill-host.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/man/quill-logview.1.in ${_desktop_out}/quill-logview.1 @ONLY)
+foreach(QUILL_EDITION Tal Mir Sev)
+  string(TOLOWER ${QUILL_EDITION} QUILL_EDITION_LOWER)
+  string(TOUPPER ${QUILL_EDITION} QUILL_EDITION_UPPER)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/man/quill-export.1.in
+                 ${_desktop_out}/quill-${QUILL_EDITION_LOWER}-export.1 @ONLY)
+  list(APPEND _man_pages quill-${QUILL_EDITION_LOWER}-export)
+endforeach()
+foreach(page ${_man_pages})
+  quill_gzip(${_desktop_out}/${page}.1)
+  install(FILES ${_desktop_out}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
 # Documentation, the example ledger, copyright and changelog (compressed the
 # way Debian keeps them).
 file(GLOB _quill_docs ${PROJECT_SOURCE_DIR}/docs/*.md)
@@ -62,8 +87,5 @@ install(FILES ${PROJECT_SOURCE_DIR}/tests/export/data/ledger_mix.json
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${_desktop_out}/changelog @ONLY)
-execute_process(COMMAND gzip -9nf ${_desktop_out}/changelog RESULT_VARIABLE _rc)
-if(NOT _rc EQUAL 0)
-  message(FATAL_ERROR "gzip could not compress the changelog")
-endif()
+quill_gzip(${_desktop_out}/changelog)
 install(FILES ${_desktop_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
