@@ -9,7 +9,7 @@ pkgs=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6 fonts-ipafont-gothic
   clang libclang-rt-14-dev time
   # packaging and the installed-layout test
-  dpkg-dev fakeroot desktop-file-utils lintian
+  dpkg-dev desktop-file-utils lintian
 )
 missing=()
 for p in "${pkgs[@]}"; do
