@@ -110,6 +110,11 @@ same_output deb
 # error before its message box.
 viewer_link="$work/deb-Tal/drive_c/Program Files/Windows NT/Accessories/Wordpad.exe"
 check "viewer link" "$(realpath "$root/usr/lib/quill/quill-logview")" "$(readlink "$viewer_link")"
+# quill-host, in bin/, lays the link out the same way (it finds the viewer
+# through the viewer's command link).
+clean_env "$work/host-only" "$root/usr/bin" quill-host init >/dev/null 2>&1
+check "viewer link laid out by quill-host" "$(realpath "$root/usr/lib/quill/quill-logview")" \
+  "$(readlink "$work/host-only/drive_c/Program Files/Windows NT/Accessories/Wordpad.exe")"
 viewer() {  # viewer WINPATH: prints the status and what went to standard error
   clean_env "$work/deb-Tal" "$root/usr/bin" QT_QPA_PLATFORM=offscreen \
     timeout 5 "$viewer_link" "$1" 2>"$work/viewer.err" >/dev/null
