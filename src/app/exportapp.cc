@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char kTitle[] = "減価償却";
-constexpr int kCancel = 1006;
 constexpr short kPastResults = 99;
 
 constexpr const char kRemarksMessage[] =
@@ -93,7 +92,7 @@ BOOL ClExportApp::InitInstance() {
   dialog.companyText = FormatDialogText(0, &record);
   dialog.periodText = FormatDialogText(1, &record);
 
-  if (dialog.DoModal() == kCancel) return FALSE;
+  if (dialog.DoModal() == kIdCancel) return FALSE;
 
   char path[MAX_PATH + 1] = {};
   std::strncat(path, dialog.destPath.c_str(), MAX_PATH);
