@@ -45,24 +45,6 @@ const char* const kSscHeaderLines[] = {
 bool IsCorporation(std::uint8_t form) { return form == 0 || form == 1; }
 bool IsIndividual(std::uint8_t form) { return form == 3 || form == 4; }
 
-// Windows paths name the same file whatever the case of their ASCII letters.
-bool SamePath(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-    // The second byte of a double-byte character is compared as it is.
-    if (PlCharLen(a.data(), i, a.size()) == 2) {
-      ++i;
-      if (a[i] != b[i]) return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 ClExportWriter::ClExportWriter(const char* logFileName) : logFileName_(logFileName) {}
@@ -98,8 +80,8 @@ int ClExportWriter::OpenFile(_OutFile which, const char* dataPath) {
   // file named like the kind file or the log would be overwritten by them.
   if (PathIsDirectoryA(f.finalPath.c_str()) ||
       (which == OutFile_Data &&
-       (SamePath(f.finalPath, OutputPath(OutFile_Ssc, dataPath, logFileName_)) ||
-        SamePath(f.finalPath, OutputPath(OutFile_Log, dataPath, logFileName_))))) {
+       (PlEqualNoCase(f.finalPath, OutputPath(OutFile_Ssc, dataPath, logFileName_)) ||
+        PlEqualNoCase(f.finalPath, OutputPath(OutFile_Log, dataPath, logFileName_))))) {
     Fail(which);
     return 0;
   }
