@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char kTitle[] = "減価償却";
-constexpr int kCancel = 1006;
 constexpr short kPastResults = 99;
 
 constexpr const char kRemarksMessage[] =
@@ -24,18 +23,6 @@ constexpr const char kRemarksMessage[] =
 constexpr const char kSuccessFormat[] =
     "減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ %s    \n資産種類データ ⇒ %s    \n\n"
     "アプリケーションを終了します。";
-
-// The last backslash of a path that is a separator, not the second byte of a
-// double-byte character; npos when there is none.
-std::size_t LastSeparator(const char* path) {
-  std::size_t n = std::strlen(path);
-  std::size_t last = std::string::npos;
-  for (std::size_t i = 0; i < n;) {
-    if (path[i] == '\\') last = i;
-    i += PlCharLen(path, i, n);
-  }
-  return last;
-}
 
 }  // namespace
 
@@ -61,7 +48,7 @@ int ClExportApp::ExecuteProcess(char* commandLine, const char* currentFolder, ch
 void ClExportApp::EnterProgramFolder() {
   char module[MAX_PATH + 1] = {};
   GetModuleFileNameA(nullptr, module, MAX_PATH);
-  std::size_t cut = LastSeparator(module);
+  std::size_t cut = PlFindLastChar(module, '\\');
   if (cut == std::string::npos) return;
   module[cut + 1] = '\0';
   PlSetCurrentFolder(module);  // a failure leaves the current folder as it was
@@ -93,7 +80,7 @@ BOOL ClExportApp::InitInstance() {
   dialog.companyText = FormatDialogText(0, &record);
   dialog.periodText = FormatDialogText(1, &record);
 
-  if (dialog.DoModal() == kCancel) return FALSE;
+  if (dialog.DoModal() == kIdCancel) return FALSE;
 
   char path[MAX_PATH + 1] = {};
   std::strncat(path, dialog.destPath.c_str(), MAX_PATH);
