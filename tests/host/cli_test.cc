@@ -92,7 +92,7 @@ TEST_F(CliTest, GenerateLoginAndFolder) {
   ASSERT_EQ(Run("init").status, 0);
   Result r = Run("generate --assets 250 --seed 9 --data-no 12");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("generated data set 12: 250 assets, ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("quill-host: generated data set 12: 250 assets, ", 0), 0u) << r.out;
   r = Run("login 'taro' --select 12 --no1 3");
   ASSERT_EQ(r.status, 0) << r.err;
   r = Run("folder 1 'C:\\Quill\\環境'");
