@@ -292,6 +292,17 @@ class Place {
   std::string text_;
 };
 
+// The keys of the data set's own object; the if-chain of Import reads them.
+const char* const kDataSetKeys[] = {"dataNo",   "dataId",       "companyName", "periodStart",
+                                    "periodEnd", "dataKind",    "businessForm", "kinds",
+                                    "assets"};
+
+bool IsDataSetKey(const std::string& key) {
+  for (const char* k : kDataSetKeys)
+    if (key == k) return true;
+  return false;
+}
+
 // A date as the host keeps it: yyyymmdd of a real day, or 0 for none.
 bool PlausibleDate(std::int64_t v) {
   if (v == 0) return true;
@@ -439,6 +450,7 @@ class LedgerReader {
       return Fail(top, "dataNo", "missing (every ledger names its data set number)");
     for (const auto& [key, value] : root.members) {
       std::int64_t n = 0;
+      if (!IsDataSetKey(key)) return Fail(top, key, "unknown key");
       if (key == "dataNo") {
         if (!Integer(top, key, value, HostField_Int32, &n)) return false;
         info.dataNo = static_cast<std::int32_t>(n);
@@ -609,4 +621,18 @@ bool HostImportLedger(sqlite3* db, const StJsonNode& root, std::string_view file
   *note += "; " + values + " that the accounting application would not normally hold," +
            " imported as " + (n == 1 ? "it is" : "they are");
   return true;
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> HostLedgerKeys() {
+  std::vector<std::pair<std::string, std::vector<std::string>>> keys(4);
+  keys[0].first = "/";
+  for (const char* k : kDataSetKeys) keys[0].second.emplace_back(k);
+  keys[1].first = "/kinds[]";
+  for (int i = 0; i < kKindFieldCount; ++i) keys[1].second.emplace_back(kKindFields[i].name);
+  keys[2].first = "/assets[]";
+  for (int i = 0; i < kAssetFieldCount; ++i) keys[2].second.emplace_back(kAssetFields[i].name);
+  keys[2].second.emplace_back("items");
+  keys[3].first = "/assets[]/items[]";
+  for (int i = 0; i < kItemFieldCount; ++i) keys[3].second.emplace_back(kItemFields[i].name);
+  return keys;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/records.h"
@@ -75,6 +76,11 @@ bool HostTextFromUtf8(std::string_view utf8, std::size_t capacity, std::string* 
 bool HostImportLedger(sqlite3* db, const StJsonNode& root, std::string_view fileName,
                       std::string* note, std::string* why, bool strict = false,
                       std::vector<std::string>* warnings = nullptr);
+
+// The keys a ledger file may hold, by place: "/" (the data set's object),
+// "/kinds[]", "/assets[]" and "/assets[]/items[]". The ledger format's
+// reference (docs/ledger-format*.md) documents exactly these.
+std::vector<std::pair<std::string, std::vector<std::string>>> HostLedgerKeys();
 
 // Removes the data set of row id `setId` with its kinds, assets and items.
 bool HostDeleteDataSet(sqlite3* db, std::int64_t setId, std::string* why);
