@@ -129,11 +129,12 @@ void MakeHostFolders(const std::string& home) {
     std::size_t start = afterRoot ? static_cast<std::size_t>(afterRoot - path.c_str()) : 0;
     std::string root = path.substr(0, start);
     if (!PathIsDirectoryA(root.c_str())) {
-      std::string posix, shown;
+      std::string posix, shown, folder;
       if (!PlCp932ToUtf8(root, &shown)) shown = root;
+      if (!PlCp932ToUtf8(path, &folder)) folder = path;
       std::fprintf(stderr,
                    "quill-host: warning: the host folder %s was not created: drive %s is %s\n",
-                   path.c_str(), shown.c_str(),
+                   folder.c_str(), shown.c_str(),
                    PlMapPath(root.c_str(), &posix)
                        ? (posix + ", which does not exist (create it, or change " + home +
                           "/drives.ini)").c_str()
