@@ -89,8 +89,13 @@ std::string Explain(const char* path, const char* value, bool exists) {
   std::string posix;
   const std::string where =
       ToUtf8(path) + (PlMapPath(path, &posix) ? " (" + posix + ")" : " (on no drive)");
+  char stated[16] = {};
+  if (exists) GetPrivateProfileStringA("ProgramLevel", "GK13", "?", stated, sizeof stated, path);
   if (!exists)
     why += "VuzuroduDef.ini was looked for at " + where + " and is not there";
+  else if (std::strcmp(stated, "?") == 0)
+    why += where + " has no GK13 in section [ProgramLevel], which counts as level 1;"
+                   " this program needs level 3";
   else if (value[0] == '\0')
     why += where + " gives no value for GK13 in section [ProgramLevel]";
   else

@@ -101,6 +101,9 @@ TEST_F(LevelCheck, FailureIsExplainedWhereAsked) {
       {nullptr, "[ProgramLevel]\r\nGK13=\r\n",
        head + "C:\\prog\\VuzuroduDef.ini (" + prog +
            ") gives no value for GK13 in section [ProgramLevel]\n"},
+      {nullptr, "[Other]\r\nGK13=3\r\n",
+       head + "C:\\prog\\VuzuroduDef.ini (" + prog +
+           ") has no GK13 in section [ProgramLevel], which counts as level 1; this program needs level 3\n"},
       {nullptr, "[ProgramLevel]\r\nGK13=3\r\n", ""},
       {"[Drives]\nZ=none\n", nullptr,
        head + "the programs' folder " + PlProgramFolder() + " lies on no drive of the drive map (" +
