@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/batchframe.h"
+#include "app/levelcheck.h"
 #include "platform/file.h"
 #include "platform/mbcs.h"
 #include "platform/winworld.h"
@@ -138,6 +139,7 @@ int RunBatch(const ClEdition& edition, const ClCommandLine& commandLine) {
   PlMessagePresenter* previous = PlSetMessagePresenter(&presenter);
   ClBatchFrame frame(winPath);
   ClPrintLogPresenter logPresenter;
+  SetProgramLevelExplanation(stderr, edition.programName);
   ClExportApp app(edition, &frame, &logPresenter);
   app.InitInstance();
   int status = app.ExitInstance();

@@ -7,6 +7,15 @@
 #ifndef QUILL_APP_LEVELCHECK_H_
 #define QUILL_APP_LEVELCHECK_H_
 
+#include <cstdio>
+
+// Where a failed check is also explained in this system's terms (UTF-8, one
+// line prefixed with `programName`): the Windows and POSIX path of the file
+// looked for and what it held, or that the programs' folder lies on no
+// drive. Batch mode points it at standard error; null (the default) keeps
+// the check to its message box.
+void SetProgramLevelExplanation(std::FILE* out, const char* programName);
+
 // Level codes: -1 no file or empty value, 0 level 3, 1 below, 2 above.
 int ReadProgramLevelCode();
 

@@ -1,5 +1,6 @@
 #include "export/exportjob.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -79,8 +80,8 @@ int ClExportJob::WriteAssets() {
     return 0;
   }
   // One code per asset as a rule: sizing the index once spares rehashing it
-  // while it grows.
-  writer.ReserveCodes(count > 0 ? static_cast<std::size_t>(count) : 0);
+  // while it grows. Bounded: a count is the host's word, not rows in hand.
+  writer.ReserveCodes(count > 0 ? static_cast<std::size_t>(std::min(count, 1L << 16)) : 0);
   StIKKATSUINFO cleared;
   std::memset(&cleared, 0, sizeof cleared);
   for (long i = 0; i < count && !Over(); ++i) {

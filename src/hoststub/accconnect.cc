@@ -70,7 +70,7 @@ long ClAccConnect::Initiate() {
   HostTraceCall("Initiate");
   long rc = HostDbOpen();
   if (rc == 0) rc = CheckLoggedIn();
-  if (rc != 0) std::fprintf(stderr, "quill host: %s\n", HostLastError());
+  if (rc != 0) std::fprintf(stderr, "quill-host: %s\n", HostLastError());
   return rc;
 }
 

@@ -15,6 +15,7 @@
 #include "hoststub/hostdb.h"
 #include "hoststub/jsontree.h"
 #include "hoststub/ledger.h"
+#include "hoststub/ledgerout.h"
 #include "platform/mbcs.h"
 #include "platform/winworld.h"
 
@@ -69,7 +70,8 @@ class Transaction {
   // Opens the existing host database at `path` and begins.
   bool Open(const std::string& path, std::string* why) {
     if (HostDbOpenFile(path, &db_, why) != 0) return false;
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    path_ = path;
     return Begin(why);
   }
   // Adopts a new database.
@@ -88,15 +90,24 @@ class Transaction {
   sqlite3* db() const { return db_; }
 
  private:
+  // The whole database is taken before anything is written. Were the write
+  // lock taken lazily, every page the transaction grows by would wait out
+  // the busy timeout again while a reader holds the file, and a large import
+  // would never end; this way it waits once and then fails plainly.
   bool Begin(std::string* why) {
-    if (!Exec(db_, "BEGIN IMMEDIATE", why)) {
-      *why = "the host database is busy: " + *why;
+    if (!Exec(db_, "BEGIN EXCLUSIVE", why)) {
+      *why = "the host database " + (path_.empty() ? std::string() : path_ + " ") +
+             "is in use by another program (an export or another quill-host) and stayed so for " +
+             std::to_string(kBusyTimeoutMs / 1000) +
+             " seconds; try again when it has finished (" + *why + ")";
       return false;
     }
     open_ = true;
     return true;
   }
+  static constexpr int kBusyTimeoutMs = 5000;
   sqlite3* db_ = nullptr;
+  std::string path_;
   bool open_ = false;
 };
 
@@ -284,16 +295,18 @@ StHostStatus ClHostAdmin::Init(bool force) {
       "created an empty host database at " + path);
 }
 
-StHostStatus ClHostAdmin::ImportFile(const std::string& path) {
+StHostStatus ClHostAdmin::ImportFile(const std::string& path, bool strict,
+                                     std::vector<std::string>* warnings) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return StHostStatus::Error("cannot read the ledger file " + path + ": " + std::strerror(errno));
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) return StHostStatus::Error("cannot read the ledger file " + path);
-  return ImportJson(text.str(), path);
+  return ImportJson(text.str(), path, strict, warnings);
 }
 
-StHostStatus ClHostAdmin::ImportJson(std::string_view json, std::string_view fileName) {
+StHostStatus ClHostAdmin::ImportJson(std::string_view json, std::string_view fileName, bool strict,
+                                     std::vector<std::string>* warnings) {
   StJsonNode root;
   std::string why;
   if (!HostParseJson(json, &root, &why))
@@ -301,9 +314,83 @@ StHostStatus ClHostAdmin::ImportJson(std::string_view json, std::string_view fil
   Transaction tx;
   if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
   std::string note;
-  if (!HostImportLedger(tx.db(), root, fileName, &note, &why)) return StHostStatus::Error(why);
+  if (!HostImportLedger(tx.db(), root, fileName, &note, &why, strict, warnings))
+    return StHostStatus::Error(why);
   if (!tx.Commit(&why)) return StHostStatus::Error(why);
   return StHostStatus::Ok(note);
+}
+
+StHostStatus ClHostAdmin::Show(std::int32_t dataNo, std::string* out) {
+  out->clear();
+  std::string why;
+  sqlite3* db = nullptr;
+  if (HostDbOpenFile(databasePath(), &db, &why) != 0) return StHostStatus::Error(why);
+  sqlite3_busy_timeout(db, 5000);
+  // One read transaction: the ledger comes out as one state of the database.
+  bool ok = Exec(db, "BEGIN", &why) && HostWriteLedger(db, dataNo, out, &why);
+  std::string ignored;
+  Exec(db, "COMMIT", &ignored);
+  sqlite3_close_v2(db);
+  if (!ok) {
+    out->clear();
+    return StHostStatus::Error(why);
+  }
+  return StHostStatus::Ok();
+}
+
+StHostStatus ClHostAdmin::Remove(std::int32_t dataNo) {
+  std::string why;
+  Transaction tx;
+  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(tx.db(),
+                         "SELECT id, dataId, companyName, assetCount FROM datasets WHERE dataNo = ?1",
+                         -1, &stmt, nullptr) != SQLITE_OK)
+    return StHostStatus::Error(sqlite3_errmsg(tx.db()));
+  sqlite3_bind_int(stmt, 1, dataNo);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW) {
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_DONE)
+      return StHostStatus::Error("there is no data set numbered " + std::to_string(dataNo) +
+                                 " (quill-host list shows them)");
+    return StHostStatus::Error(sqlite3_errmsg(tx.db()));
+  }
+  const std::int64_t setId = sqlite3_column_int64(stmt, 0);
+  const std::string dataId(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
+  const std::string company = Utf8(sqlite3_column_blob(stmt, 2), sqlite3_column_bytes(stmt, 2));
+  const long long assets = sqlite3_column_int64(stmt, 3);
+  sqlite3_finalize(stmt);
+  if (!HostDeleteDataSet(tx.db(), setId, &why)) return StHostStatus::Error(why);
+  // The column orders the programs kept for it go with it.
+  if (sqlite3_prepare_v2(tx.db(), "DELETE FROM textio WHERE dataId = ?1", -1, &stmt, nullptr) !=
+      SQLITE_OK)
+    return StHostStatus::Error(sqlite3_errmsg(tx.db()));
+  sqlite3_bind_blob(stmt, 1, dataId.data(), static_cast<int>(dataId.size()), SQLITE_TRANSIENT);
+  rc = sqlite3_step(stmt);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return StHostStatus::Error(sqlite3_errmsg(tx.db()));
+  if (!tx.Commit(&why)) return StHostStatus::Error(why);
+  return StHostStatus::Ok("removed data set " + std::to_string(dataNo) + " \"" + company +
+                          "\" (" + std::to_string(assets) + " assets)");
+}
+
+StHostStatus ClHostAdmin::Logout() {
+  std::string why;
+  Transaction tx;
+  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(tx.db(), "SELECT userId FROM session", -1, &stmt, nullptr) != SQLITE_OK)
+    return StHostStatus::Error(sqlite3_errmsg(tx.db()));
+  std::string user;
+  if (sqlite3_step(stmt) == SQLITE_ROW)
+    user = Utf8(sqlite3_column_blob(stmt, 0), sqlite3_column_bytes(stmt, 0));
+  sqlite3_finalize(stmt);
+  if (user.empty()) return StHostStatus::Ok("nobody was logged in");
+  if (!Exec(tx.db(), "DELETE FROM session", &why) || !tx.Commit(&why))
+    return StHostStatus::Error(why);
+  return StHostStatus::Ok("logged out " + user);
 }
 
 StHostStatus ClHostAdmin::Login(std::string_view userId, std::int32_t selectedDataNo,
@@ -396,6 +483,7 @@ StHostStatus ClHostAdmin::List(std::string* out) {
   auto text = [&](int col) {
     return Utf8(sqlite3_column_blob(stmt, col), sqlite3_column_bytes(stmt, col));
   };
+  s << "database: " << databasePath() << "\n";
   s << "data sets:\n";
   int sets = 0;
   run("SELECT dataNo, dataId, companyName, periodStart, periodEnd, dataKind, businessForm,"

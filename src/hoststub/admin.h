@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // The result of an administration operation: ok (with an optional note), or
 // failed with a message (UTF-8).
@@ -59,8 +60,23 @@ class ClHostAdmin {
 
   // Adds the data set of a ledger file (JSON, UTF-8); a data set with the
   // same dataNo is replaced. `fileName` names the source in error messages.
-  StHostStatus ImportFile(const std::string& path);
-  StHostStatus ImportJson(std::string_view json, std::string_view fileName);
+  // Values the accounting application would not normally hold are imported
+  // with a line each in *warnings (when given); `strict` refuses them.
+  StHostStatus ImportFile(const std::string& path, bool strict = false,
+                          std::vector<std::string>* warnings = nullptr);
+  StHostStatus ImportJson(std::string_view json, std::string_view fileName, bool strict = false,
+                          std::vector<std::string>* warnings = nullptr);
+
+  // The data set as a ledger file (JSON, UTF-8) that imports to the
+  // identical data set.
+  StHostStatus Show(std::int32_t dataNo, std::string* out);
+
+  // Removes a data set (with its kinds, assets, items and kept column
+  // orders). Users who selected it keep their selection.
+  StHostStatus Remove(std::int32_t dataNo);
+
+  // Nobody is logged in afterwards.
+  StHostStatus Logout();
 
   // Logs `userId` (UTF-8) in with the selection (selectedNo1, dataNo). The
   // data set must exist.
@@ -77,7 +93,8 @@ class ClHostAdmin {
   // A synthetic data set of `assets` assets, deterministic by `seed`.
   StHostStatus Generate(long long assets, std::uint64_t seed, std::int32_t dataNo);
 
-  // The data sets, users and current selection, as text (UTF-8).
+  // The database read, the data sets, users and current selection, as text
+  // (UTF-8).
   StHostStatus List(std::string* out);
 
   // The demo ledger (JSON, UTF-8), as Demo() imports it.

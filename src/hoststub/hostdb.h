@@ -24,6 +24,7 @@ constexpr long kHostErrNotLoggedIn = 1002;  // nobody is logged in
 constexpr long kHostErrNotFound = 1003;     // no such data set, user, key
 constexpr long kHostErrBadArgument = 1004;  // index out of range, bad key
 constexpr long kHostErrFault = 1005;        // a test made the call fail
+constexpr long kHostErrDamaged = 1006;      // a count disagrees with the rows held
 
 // Format marker kept in the meta table of every host database.
 constexpr const char* kHostFormat = "quill-host 1";

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unordered_set>
+
+#include "platform/mbcs.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -35,17 +39,22 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
   bool start_object(std::size_t) override {
     StJsonNode n;
     n.type = StJsonNode::Object;
+    keys_.emplace_back();
     return Open(std::move(n));
   }
   bool key(string_t& val) override {
     StJsonNode* obj = stack_.back();
-    if (obj->Find(val)) return Fail("the key \"" + val + "\" appears twice in one object");
+    // The open object's keys so far, hashed: a large object costs no more
+    // per key than a small one.
+    if (!keys_.back().insert(val).second)
+      return Fail("the key \"" + val + "\" appears twice in one object");
     obj->members.push_back(StJsonMember{std::move(val), StJsonNode()});
     pendingKey_ = true;
     return true;
   }
   bool end_object() override {
     stack_.pop_back();
+    keys_.pop_back();
     return true;
   }
   bool start_array(std::size_t) override {
@@ -110,6 +119,7 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
 
   StJsonNode* root_;
   std::vector<StJsonNode*> stack_;
+  std::vector<std::unordered_set<std::string>> keys_;  // one set per open object
   bool pendingKey_ = false;
   std::string error_;
 };
@@ -134,8 +144,97 @@ const char* StJsonNode::TypeName() const {
   return "a value";
 }
 
+namespace {
+
+// Offset of the first byte that does not begin or continue a well-formed
+// UTF-8 sequence, or npos.
+std::size_t FirstBadUtf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return i;
+    }
+    if (n - i < len || p[i + 1] < lo || p[i + 1] > hi) return i;
+    for (std::size_t k = 2; k < len; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return i;
+    i += len;
+  }
+  return std::string_view::npos;
+}
+
+bool LooksUtf16(std::string_view s, const char** which) {
+  if (s.size() >= 2 && s[0] == '\xFF' && s[1] == '\xFE') {
+    *which = "UTF-16 (little-endian)";
+    return true;
+  }
+  if (s.size() >= 2 && s[0] == '\xFE' && s[1] == '\xFF') {
+    *which = "UTF-16 (big-endian)";
+    return true;
+  }
+  // Without a byte order mark: ASCII text with a zero byte beside each.
+  if (s.size() >= 4 && s[0] != '\0' && s[1] == '\0' && s[3] == '\0') {
+    *which = "UTF-16 (little-endian)";
+    return true;
+  }
+  if (s.size() >= 4 && s[0] == '\0' && s[1] != '\0' && s[2] == '\0') {
+    *which = "UTF-16 (big-endian)";
+    return true;
+  }
+  return false;
+}
+
+constexpr char kMustBeUtf8[] = "a ledger file must be UTF-8; convert it first, for example: ";
+
+}  // namespace
+
+bool HostCheckJsonBytes(std::string_view json, std::string* why) {
+  const char* utf16 = nullptr;
+  if (LooksUtf16(json, &utf16)) {
+    *why = std::string("the file is ") + utf16 + " text, not UTF-8: " + kMustBeUtf8 +
+           "iconv -f UTF-16 -t UTF-8 in.json > out.json";
+    return false;
+  }
+  // JSON text never holds a zero byte; the parser would take one for the end
+  // of the document and ignore whatever follows it.
+  if (std::size_t nul = json.find('\0'); nul != std::string_view::npos) {
+    *why = "a zero byte at byte " + std::to_string(nul) + ": a ledger file is JSON text";
+    return false;
+  }
+  std::size_t bad = FirstBadUtf8(json);
+  if (bad == std::string_view::npos) return true;
+  std::string ignored;
+  if (PlCp932ToUtf8(json, &ignored)) {
+    *why = std::string("the file is not UTF-8 (it reads as Shift_JIS / CP932): ") + kMustBeUtf8 +
+           "iconv -f CP932 -t UTF-8 in.json > out.json";
+  } else {
+    *why = "the file is not UTF-8 (a byte that UTF-8 does not allow at byte " +
+           std::to_string(bad) + "): " + kMustBeUtf8 +
+           "iconv -f CP932 -t UTF-8 in.json > out.json (if it is Shift_JIS)";
+  }
+  return false;
+}
+
 bool HostParseJson(std::string_view json, StJsonNode* root, std::string* why) {
   *root = StJsonNode();
+  if (!HostCheckJsonBytes(json, why)) return false;
   TreeBuilder builder(root);
   bool ok = Json::sax_parse(json.begin(), json.end(), &builder, nlohmann::detail::input_format_t::json,
                             /*strict=*/true);

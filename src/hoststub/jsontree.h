@@ -2,7 +2,8 @@
 //
 // Ledger amounts must be read exactly from the digits the file holds, so
 // numbers are kept as text. Objects keep their keys in file order; a
-// repeated key is an error.
+// repeated key is an error. The text must be UTF-8 and nothing may follow
+// the document but blanks.
 #ifndef QUILL_HOSTSTUB_JSONTREE_H_
 #define QUILL_HOSTSTUB_JSONTREE_H_
 
@@ -32,7 +33,13 @@ struct StJsonMember {
   StJsonNode value;
 };
 
-// Parses `json`. False with a message (naming the byte offset) on bad input.
+// Parses `json`. False with a message (naming the byte offset) on bad input,
+// after HostCheckJsonBytes.
 bool HostParseJson(std::string_view json, StJsonNode* root, std::string* why);
+
+// True when `json` is UTF-8 text without zero bytes. Otherwise false with a
+// message that says what the file looks like (UTF-16, Shift_JIS / CP932) and
+// how to convert it.
+bool HostCheckJsonBytes(std::string_view json, std::string* why);
 
 #endif  // QUILL_HOSTSTUB_JSONTREE_H_

@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "hoststub/currency.h"
 #include "hoststub/fields.h"
@@ -97,26 +100,8 @@ bool ClLedgerWriter::Begin(const StDATAINFO& info, std::string* why) {
   std::int64_t oldId = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
   sqlite3_finalize(stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail("reading the data sets", why);
-  if (oldId >= 0) {
-    const char* deletes[] = {
-        "DELETE FROM items WHERE assetId >= ?1 AND assetId < ?2",
-        "DELETE FROM assets WHERE id >= ?1 AND id < ?2",
-        "DELETE FROM kinds WHERE setId = ?3",
-        "DELETE FROM datasets WHERE id = ?3",
-    };
-    for (const char* sql : deletes) {
-      if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        return Fail("removing the old data set", why);
-      if (sqlite3_bind_parameter_count(stmt) >= 2) {
-        sqlite3_bind_int64(stmt, 1, HostAssetRowId(oldId, 0));
-        sqlite3_bind_int64(stmt, 2, HostAssetRowId(oldId + 1, 0));
-      }
-      if (sqlite3_bind_parameter_count(stmt) >= 3) sqlite3_bind_int64(stmt, 3, oldId);
-      bool ok = StepDone(stmt);
-      sqlite3_finalize(stmt);
-      if (!ok) return Fail("removing the old data set", why);
-    }
-  }
+  replaced_ = oldId >= 0;
+  if (oldId >= 0 && !HostDeleteDataSet(db_, oldId, why)) return false;
 
   if (sqlite3_prepare_v2(db_, "SELECT coalesce(max(id), 0) + 1 FROM datasets", -1, &stmt,
                          nullptr) != SQLITE_OK)
@@ -235,6 +220,34 @@ bool ClLedgerWriter::Finish(std::string* why) {
   return true;
 }
 
+bool HostDeleteDataSet(sqlite3* db, std::int64_t setId, std::string* why) {
+  const char* deletes[] = {
+      "DELETE FROM items WHERE assetId >= ?1 AND assetId < ?2",
+      "DELETE FROM assets WHERE id >= ?1 AND id < ?2",
+      "DELETE FROM kinds WHERE setId = ?3",
+      "DELETE FROM datasets WHERE id = ?3",
+  };
+  for (const char* sql : deletes) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      *why = std::string("removing the old data set: ") + sqlite3_errmsg(db);
+      return false;
+    }
+    if (sqlite3_bind_parameter_count(stmt) >= 2) {
+      sqlite3_bind_int64(stmt, 1, HostAssetRowId(setId, 0));
+      sqlite3_bind_int64(stmt, 2, HostAssetRowId(setId + 1, 0));
+    }
+    if (sqlite3_bind_parameter_count(stmt) >= 3) sqlite3_bind_int64(stmt, 3, setId);
+    bool ok = StepDone(stmt);
+    sqlite3_finalize(stmt);
+    if (!ok) {
+      *why = std::string("removing the old data set: ") + sqlite3_errmsg(db);
+      return false;
+    }
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Ledger files.
 
@@ -279,9 +292,73 @@ class Place {
   std::string text_;
 };
 
+// The keys of the data set's own object; the if-chain of Import reads them.
+const char* const kDataSetKeys[] = {"dataNo",   "dataId",       "companyName", "periodStart",
+                                    "periodEnd", "dataKind",    "businessForm", "kinds",
+                                    "assets"};
+
+bool IsDataSetKey(const std::string& key) {
+  for (const char* k : kDataSetKeys)
+    if (key == k) return true;
+  return false;
+}
+
+// A date as the host keeps it: yyyymmdd of a real day, or 0 for none.
+bool PlausibleDate(std::int64_t v) {
+  if (v == 0) return true;
+  const std::int64_t y = v / 10000, m = v / 100 % 100, d = v % 100;
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
 class LedgerReader {
  public:
-  LedgerReader(std::string_view file, std::string* why) : file_(file), why_(why) {}
+  LedgerReader(std::string_view file, std::string* why, std::vector<std::string>* warnings)
+      : file_(file), why_(why), warnings_(warnings) {}
+
+  long warningCount() const { return warningCount_; }
+
+  // A value the host can hold but the accounting application would not
+  // normally: imported as it is, and said.
+  void Warn(const Place& at, const std::string& key, const std::string& value,
+            const std::string& expected) {
+    ++warningCount_;
+    if (warnings_) warnings_->push_back(at.Error(key, value + ", expected " + expected));
+  }
+
+  void CheckDate(const Place& at, const char* key, std::int64_t v) {
+    if (!PlausibleDate(v)) Warn(at, key, std::to_string(v), "a date YYYYMMDD or 0");
+  }
+  void CheckRange(const Place& at, const char* key, std::int64_t v, std::int64_t lo,
+                  std::int64_t hi, const char* expected) {
+    if (v < lo || v > hi) Warn(at, key, std::to_string(v), expected);
+  }
+
+  void CheckAsset(const Place& at, const StJsonNode& a, const StKOTEISHISANINFO& asset,
+                  const std::unordered_set<std::int32_t>& kindNos) {
+    if (!asset.assetCode[0])
+      Warn(at, "assetCode", a.Find("assetCode") ? "\"\"" : "missing", "the asset's code");
+    if (!kindNos.count(asset.kindNo))
+      Warn(at, "kindNo", std::to_string(asset.kindNo), "the kindNo of one of the ledger's kinds");
+    CheckRange(at, "method", asset.method, 1, 8, "a depreciation method 1 to 8");
+    CheckDate(at, "acquisitionDate", asset.acquisitionDate);
+    CheckDate(at, "rateRuleDate", asset.rateRuleDate);
+    CheckDate(at, "disposalDate", asset.disposalDate);
+    CheckRange(at, "usefulLife", asset.usefulLife, 0, 32767, "0 or more years");
+    CheckRange(at, "depreciationRate", asset.depreciationRate, 0, 1000,
+               "0 to 1000 (thousandths)");
+    CheckRange(at, "businessUseRatio", asset.businessUseRatio, 0, 10000,
+               "0 to 10000 (hundredths of a percent)");
+    CheckRange(at, "sgaRatio", asset.sgaRatio, 0, 100, "0 to 100 (percent)");
+    CheckRange(at, "limitIsAmount", asset.limitIsAmount, 0, 1, "0 or 1");
+    CheckRange(at, "monthsInput", asset.monthsInput, 0, 1, "0 or 1");
+    const StJsonNode* items = a.Find("items");
+    if (asset.method != 4 && items && items->type == StJsonNode::Array && !items->items.empty())
+      Warn(at, "items", std::to_string(items->items.size()) + " items",
+           "breakdown items only on a lump-sum asset (method 4)");
+  }
 
   bool Fail(const Place& at, const std::string& key, const std::string& why) {
     *why_ = at.Error(key, why);
@@ -369,8 +446,11 @@ class LedgerReader {
     const StJsonNode* kinds = nullptr;
     const StJsonNode* assets = nullptr;
     bool hasDataId = false;
+    if (!root.Find("dataNo"))
+      return Fail(top, "dataNo", "missing (every ledger names its data set number)");
     for (const auto& [key, value] : root.members) {
       std::int64_t n = 0;
+      if (!IsDataSetKey(key)) return Fail(top, key, "unknown key");
       if (key == "dataNo") {
         if (!Integer(top, key, value, HostField_Int32, &n)) return false;
         info.dataNo = static_cast<std::int32_t>(n);
@@ -398,6 +478,9 @@ class LedgerReader {
       }
     }
     if (!hasDataId) std::snprintf(info.dataId, sizeof info.dataId, "%d", info.dataNo);
+    CheckDate(top, "periodStart", info.periodStart);
+    CheckDate(top, "periodEnd", info.periodEnd);
+    std::unordered_set<std::int32_t> kindNos;
 
     ClLedgerWriter writer(db);
     std::string why;
@@ -415,6 +498,9 @@ class LedgerReader {
         std::memset(&kind, 0, sizeof kind);
         void* const records[4] = {nullptr, nullptr, nullptr, &kind};
         if (!Fields(at, k, kKindFields, kKindFieldCount, records, nullptr)) return false;
+        if (!kindNos.insert(kind.kindNo).second)
+          Warn(at, "kindNo", std::to_string(kind.kindNo), "a kindNo no other kind has");
+        CheckRange(at, "residualRatio", kind.residualRatio, 0, 100, "0 to 100 (percent)");
         if (!writer.AddKind(kind, &why)) return Fail(at, "(kind)", why);
       }
     }
@@ -436,6 +522,7 @@ class LedgerReader {
         std::memset(year.get(), 0, sizeof *year);
         void* const records[4] = {asset.get(), year.get(), nullptr, nullptr};
         if (!Fields(at, a, kAssetFields, kAssetFieldCount, records, "items")) return false;
+        CheckAsset(at, a, *asset, kindNos);
         if (!writer.AddAsset(*asset, *year, &why)) return Fail(at, "(asset)", why);
         const StJsonNode* items = a.Find("items");
         if (!items) continue;
@@ -450,6 +537,9 @@ class LedgerReader {
           void* const itemRecords[4] = {nullptr, nullptr, item.get(), nullptr};
           if (!Fields(itemAt, it, kItemFields, kItemFieldCount, itemRecords, nullptr))
             return false;
+          CheckDate(itemAt, "itemAcquisitionDate", item->itemAcquisitionDate);
+          CheckRange(itemAt, "itemQuantity", item->itemQuantity, 0, INT32_MAX,
+                     "0 or more (hundredths)");
           if (!writer.AddItem(*item, &why)) return Fail(itemAt, "(item)", why);
         }
       }
@@ -458,7 +548,8 @@ class LedgerReader {
 
     std::string company;
     if (!PlCp932ToUtf8(info.companyName, &company)) company = "?";
-    *note = "imported data set " + std::to_string(info.dataNo) + " \"" + company + "\": " +
+    *note = std::string(writer.replaced() ? "replaced" : "imported") + " data set " +
+            std::to_string(info.dataNo) + " \"" + company + "\": " +
             std::to_string(writer.assetCount()) + " assets, " +
             std::to_string(writer.itemCount()) + " breakdown items, " +
             std::to_string(writer.kindCount()) + " asset kinds";
@@ -468,6 +559,8 @@ class LedgerReader {
  private:
   std::string file_;
   std::string* why_;
+  std::vector<std::string>* warnings_;
+  long warningCount_ = 0;
 };
 
 }  // namespace
@@ -510,7 +603,36 @@ bool HostTextFromUtf8(std::string_view utf8, std::size_t capacity, std::string* 
 }
 
 bool HostImportLedger(sqlite3* db, const StJsonNode& root, std::string_view fileName,
-                      std::string* note, std::string* why) {
-  LedgerReader reader(fileName, why);
-  return reader.Import(db, root, note);
+                      std::string* note, std::string* why, bool strict,
+                      std::vector<std::string>* warnings) {
+  std::vector<std::string> own;
+  if (!warnings) warnings = &own;
+  LedgerReader reader(fileName, why, warnings);
+  if (!reader.Import(db, root, note)) return false;
+  const long n = reader.warningCount();
+  if (n == 0) return true;
+  const std::string values = n == 1 ? "1 value" : std::to_string(n) + " values";
+  if (strict) {
+    *why = std::string(fileName) + ": refused: " + values +
+           " that the accounting application would not normally hold (without --strict they"
+           " are imported with a warning)";
+    return false;
+  }
+  *note += "; " + values + " that the accounting application would not normally hold," +
+           " imported as " + (n == 1 ? "it is" : "they are");
+  return true;
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> HostLedgerKeys() {
+  std::vector<std::pair<std::string, std::vector<std::string>>> keys(4);
+  keys[0].first = "/";
+  for (const char* k : kDataSetKeys) keys[0].second.emplace_back(k);
+  keys[1].first = "/kinds[]";
+  for (int i = 0; i < kKindFieldCount; ++i) keys[1].second.emplace_back(kKindFields[i].name);
+  keys[2].first = "/assets[]";
+  for (int i = 0; i < kAssetFieldCount; ++i) keys[2].second.emplace_back(kAssetFields[i].name);
+  keys[2].second.emplace_back("items");
+  keys[3].first = "/assets[]/items[]";
+  for (int i = 0; i < kItemFieldCount; ++i) keys[3].second.emplace_back(kItemFields[i].name);
+  return keys;
 }

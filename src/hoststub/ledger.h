@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/records.h"
 #include "hoststub/jsontree.h"
@@ -39,6 +41,8 @@ class ClLedgerWriter {
   long long assetCount() const { return assets_; }
   long long itemCount() const { return itemsTotal_; }
   long long kindCount() const { return kinds_; }
+  // True when Begin replaced a data set of the same number.
+  bool replaced() const { return replaced_; }
 
  private:
   bool FlushItemCount(std::string* why);
@@ -54,6 +58,7 @@ class ClLedgerWriter {
   long long kinds_ = 0;
   long long items_ = 0;  // items of the current asset
   long long itemsTotal_ = 0;
+  bool replaced_ = false;
 };
 
 // UTF-8 to CP932 for a text field holding at most `capacity` bytes. False
@@ -62,8 +67,22 @@ bool HostTextFromUtf8(std::string_view utf8, std::size_t capacity, std::string* 
                       std::string* why);
 
 // Imports the ledger `root` read from `fileName` through `db` (inside the
-// caller's transaction). On success *note says what was imported.
+// caller's transaction). On success *note says what was imported (or
+// replaced). Values the host can hold but the accounting application would
+// not normally (an unknown method, an impossible date, a kind number no kind
+// has, an asset without a code) each add a line to *warnings (when given)
+// naming the place, the key, the value and what is expected; they are
+// imported, unless `strict`, which refuses the ledger.
 bool HostImportLedger(sqlite3* db, const StJsonNode& root, std::string_view fileName,
-                      std::string* note, std::string* why);
+                      std::string* note, std::string* why, bool strict = false,
+                      std::vector<std::string>* warnings = nullptr);
+
+// The keys a ledger file may hold, by place: "/" (the data set's object),
+// "/kinds[]", "/assets[]" and "/assets[]/items[]". The ledger format's
+// reference (docs/ledger-format*.md) documents exactly these.
+std::vector<std::pair<std::string, std::vector<std::string>>> HostLedgerKeys();
+
+// Removes the data set of row id `setId` with its kinds, assets and items.
+bool HostDeleteDataSet(sqlite3* db, std::int64_t setId, std::string* why);
 
 #endif  // QUILL_HOSTSTUB_LEDGER_H_

@@ -114,6 +114,38 @@ struct ClRuleGenkashokyaku::Impl {
   Stream assets;  // columns: id, itemCount, then kAssetFields
   Stream items;   // columns: seq, then kItemFields
   std::int64_t itemsOf = -1;  // asset row whose items `items` walks
+  std::int64_t assetCount = 0;  // as the data set's record states it
+  sqlite3_stmt* lastItem = nullptr;  // checks a lump-sum asset's item count
+
+  ~Impl() { sqlite3_finalize(lastItem); }
+
+  // A count the database keeps must be the count of the rows it holds: the
+  // walk hands it on, and the reader may size its work by it. The rows are
+  // numbered 0, 1, 2, ... (a gap is caught as the walk passes it), so the
+  // last row's number settles it in one indexed step. 0 or kHostErrDamaged.
+  // `*stmt` is prepared from `sql` on first use and kept for the next.
+  static long CheckCount(sqlite3_stmt** stmt, const char* sql, std::int64_t owner,
+                         std::int64_t first, std::int64_t count, const char* what) {
+    if (count < 0 || count > 0xFFFFFFFFLL)
+      return HostFail(kHostErrDamaged, std::string(what) + ": the host database is damaged (" +
+                                           std::to_string(count) + " rows counted)");
+    if (!*stmt) {
+      long rc = HostDbPrepare(sql, stmt);
+      if (rc != 0) return rc;
+    }
+    sqlite3_bind_int64(*stmt, 1, owner);
+    int step = sqlite3_step(*stmt);
+    std::int64_t last = -1;
+    if (step == SQLITE_ROW && sqlite3_column_type(*stmt, 0) != SQLITE_NULL)
+      last = sqlite3_column_int64(*stmt, 0) - first;
+    sqlite3_reset(*stmt);
+    if (step != SQLITE_ROW) return HostFailSqlite(step, what);
+    if (last != count - 1)
+      return HostFail(kHostErrDamaged, std::string(what) + ": the host database is damaged (" +
+                                           std::to_string(count) + " rows counted, " +
+                                           std::to_string(last + 1) + " held)");
+    return 0;
+  }
 
   // The data set named by the rule's data id; 0 or an error code.
   long ResolveSet(const char* dataId) {
@@ -125,7 +157,7 @@ struct ClRuleGenkashokyaku::Impl {
     int step = sqlite3_step(stmt);
     if (step == SQLITE_ROW) {
       setId = sqlite3_column_int64(stmt, 0);
-      assets.count = static_cast<long>(sqlite3_column_int64(stmt, 1));
+      assetCount = sqlite3_column_int64(stmt, 1);
       rc = 0;
     } else if (step == SQLITE_DONE) {
       rc = HostFail(kHostErrNotFound, "no data set has the current data id");
@@ -161,10 +193,23 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
   impl_->setId = -1;
   if (HostFaultHit(HostFault_MoveReady)) return HostFail(kHostErrFault, "MoveReady failed");
   long rc = impl_->ResolveSet(dataId_);
-  if (rc != 0) return rc;
+  if (rc == 0) {
+    // The set's rows lie below the next set's first row id.
+    sqlite3_stmt* last = nullptr;
+    rc = Impl::CheckCount(&last,
+                          "SELECT max(id) FROM assets WHERE id >= (?1 << 32)"
+                          " AND id < ((?1 + 1) << 32)",
+                          impl_->setId, HostAssetRowId(impl_->setId, 0), impl_->assetCount,
+                          "counting the ledger");
+    sqlite3_finalize(last);
+  }
+  if (rc != 0) {
+    impl_->setId = -1;
+    return rc;
+  }
   std::string sql = "SELECT id, itemCount" + SelectList(kAssetFields, kAssetFieldCount) +
                     " FROM assets WHERE id >= ?1 AND id < ?2 ORDER BY id";
-  long count = impl_->assets.count;
+  long count = static_cast<long>(impl_->assetCount);
   rc = HostDbPrepare(sql.c_str(), &impl_->assets.stmt);
   if (rc != 0) {
     impl_->assets.Close();
@@ -221,31 +266,34 @@ long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* assetKey) {
     return HostFail(kHostErrBadArgument, "not an asset key of this host");
   // The asset the walk stands on knows its item count; any other is asked.
   Stream& assets = impl_->assets;
-  long count = -1;
+  std::int64_t count = -1;
   if (assets.stmt && assets.pos >= 0 && assets.first + assets.pos == assetId) {
-    count = static_cast<long>(sqlite3_column_int64(assets.stmt, 1));
+    count = sqlite3_column_int64(assets.stmt, 1);
   } else {
     sqlite3_stmt* stmt = nullptr;
     long rc = HostDbPrepare("SELECT itemCount FROM assets WHERE id = ?1", &stmt);
     if (rc != 0) return rc;
     sqlite3_bind_int64(stmt, 1, assetId);
     int step = sqlite3_step(stmt);
-    if (step == SQLITE_ROW) count = static_cast<long>(sqlite3_column_int64(stmt, 0));
+    if (step == SQLITE_ROW) count = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
     if (step == SQLITE_DONE) return HostFail(kHostErrNotFound, "no asset has that key");
     if (step != SQLITE_ROW) return HostFailSqlite(step, "finding a lump-sum asset");
   }
+  long rc = Impl::CheckCount(&impl_->lastItem, "SELECT max(seq) FROM items WHERE assetId = ?1",
+                             assetId, 0, count, "counting breakdown items");
+  if (rc != 0) return rc;
   if (!items.stmt) {
     std::string sql = "SELECT seq" + SelectList(kItemFields, kItemFieldCount) +
                       " FROM items WHERE assetId = ?3 AND seq >= ?1 AND seq < ?2"
                       " ORDER BY seq";
-    long rc = HostDbPrepare(sql.c_str(), &items.stmt);
+    rc = HostDbPrepare(sql.c_str(), &items.stmt);
     if (rc != 0) return rc;
   }
   sqlite3_reset(items.stmt);
   sqlite3_bind_int64(items.stmt, 3, assetId);
   items.first = 0;
-  items.count = count;
+  items.count = static_cast<long>(count);
   impl_->itemsOf = assetId;
   return 0;
 }

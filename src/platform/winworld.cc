@@ -185,31 +185,62 @@ void SetRoot(std::string* root, std::string* realRoot, std::string_view dir,
   *realRoot = RealPathSoFar(*root);
 }
 
+// "\\server\share" at the start of `text`: two separators, a server name,
+// one separator and a share name, each non-empty. *rest is what follows (empty
+// or beginning with a separator). Anything else (three leading backslashes,
+// a doubled separator between the names) names no share.
+bool SplitShareName(std::string_view text, std::string* server, std::string* share,
+                    std::string_view* rest) {
+  const std::size_t n = text.size();
+  if (n < 3 || !IsSep(text[0]) || !IsSep(text[1]) || IsSep(text[2])) return false;
+  std::size_t i = 2;
+  while (i < n && !IsSep(text[i])) i += PlCharLen(text.data(), i, n);
+  if (i >= n) return false;
+  server->assign(text.substr(2, i - 2));
+  const std::size_t start = ++i;
+  while (i < n && !IsSep(text[i])) i += PlCharLen(text.data(), i, n);
+  if (i == start) return false;
+  share->assign(text.substr(start, i - start));
+  *rest = text.substr(i);
+  return true;
+}
+
+void SetDefaultDrive(World* w, int index, const std::string& dir) {
+  Drive& d = w->drives[index];
+  d = Drive();
+  d.present = true;
+  d.type = DRIVE_FIXED;
+  SetRoot(&d.root, &d.realRoot, dir, w->home);
+}
+
+// The defaults (C under QUILL_HOME, Z the whole file system), then
+// drives.ini letter by letter: a listed letter replaces its default,
+// "LETTER=none" removes it, and unlisted letters keep what they have.
 void LoadDriveMap(World* w) {
+  SetDefaultDrive(w, 2, w->home + "/drive_c");
+  SetDefaultDrive(w, 25, "/");
   std::string text;
-  if (!ReadFileRaw(w->home + "/drives.ini", &text)) {
-    SetRoot(&w->drives[2].root, &w->drives[2].realRoot, w->home + "/drive_c", w->home);
-    w->drives[2].present = true;
-    w->drives[2].type = DRIVE_FIXED;
-    SetRoot(&w->drives[25].root, &w->drives[25].realRoot, "/", w->home);
-    w->drives[25].present = true;
-    w->drives[25].type = DRIVE_FIXED;
-    return;
-  }
+  if (!ReadFileRaw(w->home + "/drives.ini", &text)) return;
   PlIniEntries entries;
   PlIniSection(text, "Drives", &entries);
+  bool listed[26] = {};
   for (const auto& [key, value] : entries) {
-    std::string_view k = key;
+    std::string_view k = TrimBlanks(key);
     if (k.size() == 2 && k[1] == ':') k.remove_suffix(1);
     if (k.size() != 1 || !IsLetter(k[0])) continue;
-    Drive& d = w->drives[DriveIndex(k[0])];
-    if (d.present) continue;  // the first line of a letter counts
-    const std::size_t comma = value.find(',');
+    const int index = DriveIndex(k[0]);
+    if (listed[index]) continue;  // the first line of a letter counts
+    listed[index] = true;
+    Drive& d = w->drives[index];
+    d = Drive();
+    std::string_view v = TrimBlanks(value);
+    if (SameNameNoCase(v, "none")) continue;
+    const std::size_t comma = v.find(',');
     bool noVolume;
     d.present = true;
-    d.type = ParseDriveType(TrimBlanks(value.substr(0, comma)), &noVolume);
+    d.type = ParseDriveType(TrimBlanks(v.substr(0, comma)), &noVolume);
     if (!noVolume && comma != std::string_view::npos)
-      SetRoot(&d.root, &d.realRoot, TrimBlanks(value.substr(comma + 1)), w->home);
+      SetRoot(&d.root, &d.realRoot, TrimBlanks(v.substr(comma + 1)), w->home);
   }
   // [System] WindowsDrive=D puts the Windows folder (and the programs that
   // come with it) on another drive, as on a machine installed that way.
@@ -222,15 +253,11 @@ void LoadDriveMap(World* w) {
   }
   PlIniSection(text, "Shares", &entries);
   for (const auto& [key, value] : entries) {
-    std::vector<std::string> parts;
-    std::string_view k = key;
-    if (k.size() < 3 || !IsSep(k[0]) || !IsSep(k[1])) continue;
-    PlSplitComponents(k.substr(2), &parts);
-    if (parts.size() != 2 || value.empty()) continue;
     Share s;
-    s.server = parts[0];
-    s.share = parts[1];
-    SetRoot(&s.root, &s.realRoot, value, w->home);
+    std::string_view rest;
+    if (!SplitShareName(TrimBlanks(key), &s.server, &s.share, &rest)) continue;
+    if (!rest.empty() || TrimBlanks(value).empty()) continue;
+    SetRoot(&s.root, &s.realRoot, TrimBlanks(value), w->home);
     w->shares.push_back(std::move(s));
   }
 }
@@ -275,10 +302,22 @@ std::string LogViewerPath() {
 
 // The folders and the viewer entry that programs expect on the Windows
 // drive (C unless drives.ini says otherwise).
+// The drive's own folder is made only when it lies in an existing
+// QUILL_HOME (the default drive_c); a folder named elsewhere in drives.ini is
+// the user's to make, and a QUILL_HOME that does not exist stays untouched.
 void LayOutWindowsDrive(World* w) {
   const Drive& c = w->drives[DriveIndex(w->windowsDrive)];
   if (!c.present || c.root.empty()) return;
-  MakeFolders(c.root);
+  struct stat st;
+  if (stat(c.root.c_str(), &st) != 0) {
+    const bool inHome = c.root.size() > w->home.size() &&
+                        c.root.compare(0, w->home.size(), w->home) == 0 &&
+                        c.root[w->home.size()] == '/';
+    if (!inHome || stat(w->home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    MakeFolders(c.root);
+  } else if (!S_ISDIR(st.st_mode)) {
+    return;
+  }
   const std::string drive(1, w->windowsDrive);
   std::string path;
   if (PlMapPath((drive + ":\\windows\\Temp").c_str(), &path)) MakeFolders(path);
@@ -287,7 +326,6 @@ void LayOutWindowsDrive(World* w) {
   MakeFolders(path);
   if (!PlMapPath((accessories + "\\Wordpad.exe").c_str(), &path)) return;
   const std::string target = LogViewerPath();
-  struct stat st;
   if (lstat(path.c_str(), &st) == 0) {
     if (!S_ISLNK(st.st_mode)) return;  // something of the user's own: left alone
     char buf[PATH_MAX];
@@ -369,14 +407,13 @@ int PlResolveWinPath(const char* winPath, PlWinPath* out) {
   }
   const World& w = Loaded();
   if (s.size() >= 2 && IsSep(s[0]) && IsSep(s[1])) {
-    std::vector<std::string> parts;
-    PlSplitComponents(s.substr(2), &parts);
-    if (parts.size() < 2) return ENOENT;
+    std::string server, share;
+    std::string_view rest;
+    if (!SplitShareName(s, &server, &share, &rest)) return ENOENT;
     for (std::size_t i = 0; i < w.shares.size(); ++i) {
-      if (PlEqualNoCase(w.shares[i].server, parts[0]) &&
-          PlEqualNoCase(w.shares[i].share, parts[1])) {
+      if (PlEqualNoCase(w.shares[i].server, server) && PlEqualNoCase(w.shares[i].share, share)) {
         out->share = static_cast<int>(i);
-        out->parts.assign(parts.begin() + 2, parts.end());
+        PlSplitComponents(rest, &out->parts);
         return 0;
       }
     }
@@ -451,6 +488,13 @@ void PlWorldReload() {
 }
 
 std::string PlQuillHome() { return Loaded().home; }
+
+std::string PlProgramFolder() {
+  const std::string exe = ExecutablePath();
+  const std::size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
 
 bool PlMapPath(const char* winPath, std::string* posixPath) {
   PlWinPath p;

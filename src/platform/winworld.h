@@ -9,9 +9,13 @@
 //                                      noroot)
 //                            [Shares]  \\server\share=/some/dir
 //                            [System]  WindowsDrive=D (default C)
-//   without drives.ini:      C = fixed, $QUILL_HOME/drive_c;  Z = fixed, /
+//   defaults:                C = fixed, $QUILL_HOME/drive_c;  Z = fixed, /
 //
-// A drives.ini replaces the defaults: exactly the letters it lists exist.
+// A drives.ini changes the defaults letter by letter: a letter it lists
+// replaces its default, "Z=none" removes one, unlisted letters keep their
+// defaults. A share matches only when written exactly "\\server\share"
+// (ignoring case). The Windows drive's folder is made on first use only when
+// it lies in an existing QUILL_HOME.
 // Drive letters and path components match case-insensitively; path bytes are
 // CP932 and become UTF-8 file names on disk. First use of a QUILL_HOME lays
 // out the Windows drive (windows\, a temporary folder, and the entry
@@ -31,6 +35,9 @@ void PlWorldReload();
 
 // $QUILL_HOME as a POSIX path, without a trailing slash.
 std::string PlQuillHome();
+
+// The POSIX folder of the running program (empty when it cannot be told).
+std::string PlProgramFolder();
 
 // Maps a Windows path (absolute "C:\x", drive-relative "C:x", rooted "\x",
 // relative "x", UNC "\\server\share\x"; "/" accepted as a separator) to the

@@ -1060,8 +1060,12 @@ long ClTextAccessor::CheckNumeric(const char* text, CY* result) {
     // any other byte is ignored
   }
   for (; fractionDigits < 4; ++fractionDigits) fraction *= 10;
+  // A negative value reaches one further than a positive one: the smallest
+  // 64-bit value, which the writer produces, reads back as itself.
   const std::uint64_t value = whole * 10000 + fraction;
-  if (value > static_cast<std::uint64_t>(std::numeric_limits<CY>::max())) return 2;
-  *result = negative ? -static_cast<CY>(value) : static_cast<CY>(value);
+  const std::uint64_t limit =
+      static_cast<std::uint64_t>(std::numeric_limits<CY>::max()) + (negative ? 1 : 0);
+  if (value > limit) return 2;
+  *result = negative ? static_cast<CY>(0 - value) : static_cast<CY>(value);
   return 0;
 }

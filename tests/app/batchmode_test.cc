@@ -91,7 +91,7 @@ TEST_F(BatchMode, DestinationForms) {
   EXPECT_EQ(win, "C:\\out\\資産.csv");
   ASSERT_TRUE(DestinationForDialog("/tmp/x.csv", &win, &e));
   EXPECT_EQ(win, "Z:\\tmp\\x.csv");
-  SetDrives("[Drives]\nC=fixed," + Posix("drive_c") + "\n");
+  SetDrives("[Drives]\nC=fixed," + Posix("drive_c") + "\nZ=none\n");
   EXPECT_FALSE(DestinationForDialog("/tmp/x.csv", &win, &e));
 }
 

@@ -196,7 +196,7 @@ TEST_F(ExportApp, IncompatibleInstallationStopsBeforeTheDialog) {
   MakeHost();
   // Without drive Z the program's own folder has no Windows form, so the
   // current folder stays where the test puts it.
-  SetDrives("[Drives]\nC=fixed," + Posix("drive_c") + "\n");
+  SetDrives("[Drives]\nC=fixed," + Posix("drive_c") + "\nZ=none\n");
   MakeFolder("C:\\prog");
   WriteWinFile("C:\\prog\\VuzuroduDef.ini", "[ProgramLevel]\r\nGK13=4\r\n");
   ASSERT_EQ(PlSetCurrentFolder("C:\\prog"), 0);

@@ -2,6 +2,9 @@
 // folder and lets only level 3 through.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/levelcheck.h"
 #include "app_world.h"
 #include "dialog/scripted_frame.h"
@@ -77,6 +80,63 @@ TEST_F(LevelCheck, FolderEndingInDoubleByteBackslashGetsItsSeparator) {
   WriteWinFile("C:\\表\\VuzuroduDef.ini", "[ProgramLevel]\r\nGK13=4\r\n");
   ASSERT_EQ(PlSetCurrentFolder("C:\\表"), 0);
   EXPECT_EQ(ReadProgramLevelCode(), 2);
+}
+
+// Batch mode also says why, in this system's terms: the file looked for, by
+// its Windows and its POSIX path, or that the programs' folder is on no drive.
+TEST_F(LevelCheck, FailureIsExplainedWhereAsked) {
+  const std::string prog = Posix("drive_c/prog/VuzuroduDef.ini");
+  const std::string head = "P: compatibility check failed: ";
+  const struct {
+    const char* drives;  // null: the default map
+    const char* ini;     // null: no file
+    std::string said;
+  } cases[] = {
+      {nullptr, nullptr,
+       head + "VuzuroduDef.ini was looked for at C:\\prog\\VuzuroduDef.ini (" + prog +
+           ") and is not there\n"},
+      {nullptr, "[ProgramLevel]\r\nGK13=4\r\n",
+       head + "C:\\prog\\VuzuroduDef.ini (" + prog +
+           ") states interface level 4 ([ProgramLevel] GK13); this program needs level 3\n"},
+      {nullptr, "[ProgramLevel]\r\nGK13=\r\n",
+       head + "C:\\prog\\VuzuroduDef.ini (" + prog +
+           ") gives no value for GK13 in section [ProgramLevel]\n"},
+      {nullptr, "[Other]\r\nGK13=3\r\n",
+       head + "C:\\prog\\VuzuroduDef.ini (" + prog +
+           ") has no GK13 in section [ProgramLevel], which counts as level 1; this program needs level 3\n"},
+      {nullptr, "[ProgramLevel]\r\nGK13=3\r\n", ""},
+      {"[Drives]\nZ=none\n", nullptr,
+       head + "the programs' folder " + PlProgramFolder() + " lies on no drive of the drive map (" +
+           home_ + "/drives.ini), so the current folder was searched instead; "
+           "VuzuroduDef.ini was looked for at C:\\prog\\VuzuroduDef.ini (" + prog +
+           ") and is not there\n"},
+  };
+  MakeFolder("C:\\prog");
+  ClScriptedMessages shown;
+  PlSetMessagePresenter(&shown);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    SetDrives(c.drives ? c.drives : "");
+    ASSERT_EQ(PlSetCurrentFolder("C:\\prog"), 0);
+    if (c.ini) {
+      WriteWinFile("C:\\prog\\VuzuroduDef.ini", c.ini);
+    } else if (Exists("C:\\prog\\VuzuroduDef.ini")) {
+      ASSERT_EQ(PlRemove("C:\\prog\\VuzuroduDef.ini"), 0);
+    }
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    SetProgramLevelExplanation(out, "P");
+    CheckProgramLevel(1);
+    SetProgramLevelExplanation(nullptr, nullptr);
+    std::rewind(out);
+    std::string said;
+    char buf[1024];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) said.append(buf, n);
+    std::fclose(out);
+    EXPECT_EQ(said, c.said);
+  }
+  PlSetMessagePresenter(nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // quill-host as a program: exit codes, messages, nothing changed on failure.
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host_home.h"
 
@@ -21,8 +25,9 @@ class CliTest : public HostHomeTest {
   // Runs quill-host --home HOME with `args` (shell words).
   Result Run(const std::string& args) {
     std::string errFile = home_ + "/stderr.txt";
-    std::string cmd = std::string(QUILL_HOST_TOOL) + " --home '" + home_ + "' " + args +
-                      " 2>'" + errFile + "'";
+    // A run that hangs is cut off, so the test fails instead of waiting.
+    std::string cmd = "timeout 120 " + std::string(QUILL_HOST_TOOL) + " --home '" + home_ +
+                      "' " + args + " 2>'" + errFile + "'";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];
@@ -92,7 +97,7 @@ TEST_F(CliTest, GenerateLoginAndFolder) {
   ASSERT_EQ(Run("init").status, 0);
   Result r = Run("generate --assets 250 --seed 9 --data-no 12");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("generated data set 12: 250 assets, ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("quill-host: generated data set 12: 250 assets, ", 0), 0u) << r.out;
   r = Run("login 'taro' --select 12 --no1 3");
   ASSERT_EQ(r.status, 0) << r.err;
   r = Run("folder 1 'C:\\Quill\\環境'");
@@ -103,6 +108,150 @@ TEST_F(CliTest, GenerateLoginAndFolder) {
   EXPECT_NE(r.out.find("250 assets  11 kinds"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("taro  selectedNo1 3  selectedDataNo 12  logged in"), std::string::npos);
   EXPECT_NE(r.out.find("1  C:\\Quill\\環境\\"), std::string::npos) << r.out;
+}
+
+TEST_F(CliTest, HelpVersionAndOnePrefix) {
+  Result r = Run("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Exit status: 0 done"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("show DATANO"), std::string::npos);
+  r = Run("--version");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("quill-host ", 0), 0u);
+  for (const char* cmd : {"init", "import", "login", "logout", "folder", "demo", "generate", "list",
+                          "show", "remove"}) {
+    r = Run(std::string(cmd) + " -h");
+    EXPECT_EQ(r.status, 0) << cmd;
+    EXPECT_EQ(r.out.rfind(std::string("usage: quill-host ") + cmd, 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("Exit status:"), std::string::npos) << cmd;
+  }
+  struct stat st;
+  EXPECT_NE(stat((home_ + "/host.db").c_str(), &st), 0);  // help changed nothing
+
+  // Every message, to either stream, carries the tool's name.
+  ASSERT_EQ(Run("demo").status, 0);
+  std::string ledger = home_ + "/l.json";
+  std::ofstream(ledger) << Ledger(3, R"({"assetCode": "A", "method": 42})");
+  const std::vector<std::string> runs = {"import '" + ledger + "'", "login u --select 3", "logout",
+                                         "logout", "remove 3", "remove 3", "show 3", "bogus"};
+  for (const std::string& args : runs) {
+    r = Run(args);
+    for (const std::string* text : {&r.out, &r.err}) {
+      std::istringstream lines(*text);
+      for (std::string line; std::getline(lines, line);) {
+        // The usage text that follows a command-line error is not a message.
+        if (line.empty() || line.rfind("  ", 0) == 0 || line.rfind("usage:", 0) == 0 ||
+            line.rfind("--home", 0) == 0 || line.rfind("The ledger", 0) == 0)
+          continue;
+        EXPECT_EQ(line.rfind("quill-host", 0), 0u) << args << ": " << line;
+      }
+    }
+  }
+}
+
+TEST_F(CliTest, ImportWarnsShowRemoveLogout) {
+  ASSERT_EQ(Run("init").status, 0);
+  std::string ledger = home_ + "/l.json";
+  std::ofstream(ledger) << Ledger(3, R"({"assetCode": "A", "method": 42, "kindNo": 1},
+      {"method": 6, "kindNo": 1, "acquisitionDate": 20231341})", R"({"kindNo": 1})");
+  Result r = Run("import --strict '" + ledger + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("quill-host: " + ledger + ": assets[0] (assetCode \"A\"): method: 42, "
+                       "expected a depreciation method 1 to 8\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("quill-host: " + ledger + ": refused: 3 values"), std::string::npos) << r.err;
+  r = Run("import '" + ledger + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("quill-host: warning: " + ledger + ": assets[1]: assetCode: missing, "
+                       "expected the asset's code\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("quill-host: warning: " + ledger + ": assets[1]: acquisitionDate: 20231341"),
+            std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("; 3 values that the accounting application would not normally hold, "
+                       "imported as they are"), std::string::npos) << r.out;
+
+  r = Run("list");
+  EXPECT_EQ(r.out.rfind("database: " + home_ + "/host.db\n", 0), 0u) << r.out;
+  r = Run("show 3");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ofstream(home_ + "/shown.json") << r.out;
+  EXPECT_NE(r.out.find("\"method\": 42"), std::string::npos);
+  ASSERT_EQ(Run("login u --select 3").status, 0);
+  r = Run("remove 3");
+  EXPECT_EQ(r.out, "quill-host: removed data set 3 \"Test Co\" (2 assets)\n");
+  EXPECT_NE(Run("list").out.find("selectedDataNo 3 (no such data set)  logged in"), std::string::npos);
+  EXPECT_EQ(Run("remove 3").status, 1);
+  r = Run("import '" + home_ + "/shown.json'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Run("logout").out, "quill-host: logged out u\n");
+  EXPECT_EQ(Run("logout").out, "quill-host: nobody was logged in\n");
+  EXPECT_EQ(Run("list").out.find("logged in"), std::string::npos);
+}
+
+// The README's drive map in a fresh home: C moves, Z stays, and init does not
+// make a folder outside the home.
+TEST_F(CliTest, InitWithTheReadmeDriveMap) {
+  const std::string outside = home_ + "-quill-c";
+  std::ofstream(home_ + "/drives.ini") << "[Drives]\nC=fixed," << outside
+                                       << "\nD=removable,/media/stick\n[Shares]\n"
+                                          "\\\\server\\share=/srv/share\n";
+  Result r = Run("init");
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st;
+  EXPECT_NE(stat(outside.c_str(), &st), 0);
+  EXPECT_NE(r.err.find("was not created: drive C:\\ is " + outside + ", which does not exist"),
+            std::string::npos) << r.err;
+}
+
+// An import waits for a reader of the database only as long as the busy
+// timeout, then fails plainly and changes nothing.
+TEST_F(CliTest, ImportWhileAnotherProcessReadsFailsInTime) {
+  ASSERT_EQ(Run("init").status, 0);
+  std::string ledger = home_ + "/big.json";
+  {
+    std::ofstream out(ledger);
+    out << "{\"dataNo\": 1, \"kinds\": [{\"kindNo\": 1}], \"assets\": [";
+    for (int i = 0; i < 20000; ++i)
+      out << (i ? "," : "") << "{\"assetCode\": \"" << i << "\", \"kindNo\": 1, \"method\": 6,"
+          << " \"assetName\": \"" << std::string(200, 'n') << "\"}";
+    out << "]}";
+  }
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const std::string db = home_ + "/host.db";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    close(release[1]);
+    sqlite3* h = nullptr;
+    char ok = 'n';
+    if (sqlite3_open(db.c_str(), &h) == SQLITE_OK &&
+        sqlite3_exec(h, "BEGIN; SELECT count(*) FROM datasets;", nullptr, nullptr, nullptr) ==
+            SQLITE_OK)
+      ok = 'y';
+    (void)!write(ready[1], &ok, 1);
+    char c;
+    while (read(release[0], &c, 1) > 0) {
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char ok = 'n';
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  const auto start = std::chrono::steady_clock::now();
+  Result r = Run("import '" + ledger + "'");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  close(release[1]);
+  waitpid(pid, nullptr, 0);
+  close(ready[0]);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_LT(seconds, 30.0);
+  EXPECT_NE(r.err.find("quill-host: the host database " + db + " is in use by another program"),
+            std::string::npos) << r.err;
+  EXPECT_NE(Run("list").out.find("(none)"), std::string::npos);
+  EXPECT_EQ(Run("import '" + ledger + "'").status, 0);  // once the reader is gone
 }
 
 }  // namespace

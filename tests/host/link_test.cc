@@ -32,12 +32,12 @@ class LinkTest : public HostHomeTest {
 TEST_F(LinkTest, InitiateFailsWithAnExplanation) {
   std::string db = home_ + "/host.db", err;
   EXPECT_NE(Initiate(&err), 0);
-  EXPECT_EQ(err, "quill host: the host database " + db +
+  EXPECT_EQ(err, "quill-host: the host database " + db +
                      " does not exist (create one with: quill-host init, or quill-host demo)\n");
 
   ASSERT_EQ(mkdir(db.c_str(), 0700), 0);
   EXPECT_NE(Initiate(&err), 0);
-  EXPECT_EQ(err, "quill host: the host database " + db + " is not a file\n");
+  EXPECT_EQ(err, "quill-host: the host database " + db + " is not a file\n");
   ASSERT_EQ(rmdir(db.c_str()), 0);
 
   std::ofstream(db) << std::string(4096, 'x');
@@ -58,7 +58,7 @@ TEST_F(LinkTest, InitiateFailsWithAnExplanation) {
   Import(Ledger(1, ""));
   EXPECT_NE(Initiate(&err), 0);
   EXPECT_EQ(err,
-            "quill host: nobody is logged in to the host (log a user in with: quill-host login "
+            "quill-host: nobody is logged in to the host (log a user in with: quill-host login "
             "USER --select DATANO)\n");
 
   ASSERT_TRUE(admin_->Login("u", 1).ok());

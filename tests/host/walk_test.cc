@@ -1,4 +1,6 @@
 // The ledger walk: order, random access, breakdown items, kinds, failures.
+#include <sqlite3.h>
+
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -123,6 +125,47 @@ TEST_F(WalkTest, MovesToAnyIndexAndRefusesOthers) {
   ASSERT_EQ(rule_.MoveReadyIkkatsu(key), 0);
   ASSERT_EQ(rule_.GetIkkatsuCount(&n), 0);
   EXPECT_EQ(n, 3);
+}
+
+// A count the database keeps that disagrees with the rows it holds is a
+// failure of the host, before anything is sized or written from it.
+TEST_F(WalkTest, DamagedCountsFailTheWalk) {
+  const struct {
+    const char* sql;
+    bool walkOk;   // MoveReady and GetCount
+    bool itemsOk;  // MoveReadyIkkatsu on L1 (three items)
+  } cases[] = {
+      {"UPDATE datasets SET assetCount = 5", true, true},
+      {"UPDATE datasets SET assetCount = 1099511627776", false, true},
+      {"UPDATE datasets SET assetCount = -1", false, true},
+      {"UPDATE datasets SET assetCount = 4", false, true},
+      {"UPDATE datasets SET assetCount = 6", false, true},
+      {"UPDATE datasets SET assetCount = 0", false, true},
+      {"UPDATE assets SET itemCount = -1 WHERE assetCode = CAST('L1' AS BLOB)", true, false},
+      {"UPDATE assets SET itemCount = 2 WHERE assetCode = CAST('L1' AS BLOB)", true, false},
+      {"UPDATE assets SET itemCount = 4 WHERE assetCode = CAST('L1' AS BLOB)", true, false},
+      {"UPDATE assets SET itemCount = 3 WHERE assetCode = CAST('L1' AS BLOB)", true, true},
+  };
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((home_ + "/host.db").c_str(), &db), SQLITE_OK);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    long count = -7;
+    const bool walkOk = rule_.MoveReady(nullptr, 0, 0) == 0 && rule_.GetCount(&count) == 0;
+    EXPECT_EQ(walkOk, c.walkOk) << count;
+    if (!walkOk) {
+      EXPECT_NE(std::string(HostLastError()).find("the host database is damaged"),
+                std::string::npos) << HostLastError();
+    } else {
+      EXPECT_EQ(count, 5);
+      ASSERT_EQ(CodeAt(1), "L1");
+      EXPECT_EQ(ItemsOfCurrent() != "error", c.itemsOk);
+    }
+    rule_.MoveFinish();
+    sqlite3_exec(db, "UPDATE datasets SET assetCount = 5", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
 }
 
 TEST_F(WalkTest, NeedsMoveReadyAndAKnownDataSet) {

@@ -4,6 +4,7 @@
 
 #include <errno.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -57,9 +58,10 @@ TEST_F(PlDriveMapTest, DriveTypes) {
       {"D:\\", DRIVE_REMOVABLE},       {"E:\\", DRIVE_REMOTE},
       {"F:\\", DRIVE_CDROM},           {"G:\\", DRIVE_RAMDISK},
       {"H:\\", DRIVE_NO_ROOT_DIR},     {"I:\\", DRIVE_UNKNOWN},
-      {"J:\\", DRIVE_UNKNOWN},         {"Z:\\", DRIVE_UNKNOWN},  // drives.ini replaces the defaults
+      {"J:\\", DRIVE_UNKNOWN},         {"Z:\\", DRIVE_FIXED},  // a default drives.ini leaves alone
       {"C:\\Data\\x", DRIVE_FIXED},    {"\\\\server\\SHARE\\", DRIVE_REMOTE},
       {"\\\\other\\x\\", DRIVE_NO_ROOT_DIR},
+      {"\\\\\\server\\share\\", DRIVE_NO_ROOT_DIR},  // a share name matches exactly
   };
   for (const auto& c : cases) EXPECT_EQ(GetDriveTypeA(c.root), c.type) << c.root;
   EXPECT_EQ(GetDriveTypeA(nullptr), DRIVE_FIXED);  // the current drive
@@ -89,6 +91,10 @@ TEST_F(PlDriveMapTest, MapsEveryFormOfPath) {
       {"H:\\x", "!ENOENT"},                // no volume behind the letter
       {"\\\\nobody\\share\\x", "!ENOENT"},
       {"\\\\server", "!ENOENT"},
+      {"\\\\\\server\\share\\a.csv", "!ENOENT"},  // three leading backslashes
+      {"\\\\server\\\\share\\a.csv", "!ENOENT"},  // a doubled separator inside the name
+      {"\\\\server\\share", "/share"},
+      {"Z:\\etc", "/etc"},                 // the default Z: stays
       {"", "!ENOENT"},
       {"C:\\\x81", "!EILSEQ"},             // a lead byte without its second byte
       {"C:\\\x81/x", "!EILSEQ"},
@@ -131,7 +137,7 @@ TEST_F(PlDriveMapTest, CurrentFolder) {
 }
 
 TEST_F(PlDriveMapTest, WithoutDriveCTheFirstDriveIsCurrentAndNothingIsLaidOut) {
-  UseDrives("[Drives]\nH=noroot\nD=fixed,@/d\n");
+  UseDrives("[Drives]\nH=noroot\nD=fixed,@/d\nc = NONE\n");
   char buf[MAX_PATH + 1];
   PlGetCurrentFolder(buf, sizeof buf);
   EXPECT_STREQ(buf, "D:\\");
@@ -145,7 +151,7 @@ TEST_F(PlDriveMapTest, WithoutDriveCTheFirstDriveIsCurrentAndNothingIsLaidOut) {
 
 TEST_F(PlDriveMapTest, ToWindowsPath) {
   MakeDirs(home_ + "/c/Data/inner");
-  UseDrives("[Drives]\nC=fixed,@/c/\nD=fixed,@/c/Data/inner\n[Shares]\n\\\\Server\\Share=@/share\n");
+  UseDrives("[Drives]\nC=fixed,@/c/\nD=fixed,@/c/Data/inner\nZ=none\n[Shares]\n\\\\Server\\Share=@/share\n");
   const struct {
     std::string posix;
     const char* win;
@@ -193,6 +199,42 @@ TEST_F(PlHomeTest, DefaultMapHasCAndZ) {
   ASSERT_EQ(chdir(cwd), 0);
   EXPECT_TRUE(ok);
   EXPECT_EQ(win, "C:\\out.csv");
+}
+
+// The drive map a user writes from the README: the letters it names change,
+// the defaults it does not name stay, and a folder outside QUILL_HOME is
+// never made by the platform.
+TEST_F(PlHomeTest, DrivesIniChangesDefaultsLetterByLetter) {
+  const std::string outside = home_ + "-c";  // beside the home, not in it
+  UseDrives("[Drives]\nC=fixed," + outside + "\nD=removable,@/stick\n[Shares]\n"
+            "\\\\server\\share=@/srv\n\\\\\\bad\\share=@/bad\n");
+  struct stat st;
+  EXPECT_NE(stat(outside.c_str(), &st), 0);  // not created
+  EXPECT_EQ(GetDriveTypeA("C:\\"), DRIVE_FIXED);
+  EXPECT_EQ(GetDriveTypeA("D:\\"), DRIVE_REMOVABLE);
+  EXPECT_EQ(GetDriveTypeA("Z:\\"), DRIVE_FIXED);
+  EXPECT_EQ(GetDriveTypeA("\\\\bad\\share\\"), DRIVE_NO_ROOT_DIR);
+  std::string posix, win;
+  ASSERT_TRUE(PlMapPath("C:\\x", &posix));
+  EXPECT_EQ(posix, outside + "/x");
+  ASSERT_TRUE(PlToWindowsPath("/usr/bin", &win));  // the programs' folder still has a drive
+  EXPECT_EQ(win, "Z:\\usr\\bin");
+
+  UseDrives("[Drives]\nZ=none\nD=fixed,@/d\n");
+  EXPECT_EQ(GetDriveTypeA("Z:\\"), DRIVE_UNKNOWN);
+  EXPECT_EQ(GetDriveTypeA("C:\\"), DRIVE_FIXED);
+  ASSERT_TRUE(PlMapPath("C:\\x", &posix));
+  EXPECT_EQ(posix, home_ + "/drive_c/x");
+  EXPECT_FALSE(PlToWindowsPath("/usr/bin", &win));
+}
+
+TEST_F(PlHomeTest, MissingHomeIsNotCreated) {
+  const std::string missing = home_ + "/not-yet";
+  setenv("QUILL_HOME", missing.c_str(), 1);
+  PlWorldReload();
+  std::string posix;
+  EXPECT_TRUE(PlMapPath("C:\\windows", &posix));
+  EXPECT_FALSE(Exists("not-yet"));
 }
 
 TEST_F(PlHomeTest, FirstUseLaysOutDriveC) {

@@ -142,7 +142,7 @@ TEST_F(BadHost, EveryBrokenHostEndsTheRunWithItsReasonAndWritesNothing) {
     MakeFolder("C:\\out");
     std::string err;
     EXPECT_EQ(Batch(&err), RunResult_NoHost);
-    EXPECT_NE(err.find("quill host: "), std::string::npos) << err;
+    EXPECT_NE(err.find("quill-host: "), std::string::npos) << err;
     EXPECT_NE(err.find(c.reason), std::string::npos) << err;
     std::vector<std::string> names;
     PlListFolder("C:\\out", &names);

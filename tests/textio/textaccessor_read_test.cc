@@ -196,6 +196,8 @@ TEST_F(TextAccessorReadTest, ConvertsNumberTexts) {
       {"1.2.3", 2, 777},
       {"922337203685477.5807", 0, kMax},
       {"-922337203685477.5807", 0, -kMax},
+      {"-922337203685477.5808", 0, -kMax - 1},  // the writer's text of the minimum
+      {"-922337203685477.5809", 2, 777},
       // Beyond the 64-bit range of ten-thousandths: refused, not wrapped.
       {"922337203685477.5808", 2, 777},
       {"99999999999999999999", 2, 777},

@@ -163,7 +163,7 @@ TEST_F(BoxesTest, FileSaveStartsInTheNearestExistingFolder) {
 TEST_F(BoxesTest, FileSaveAnswerOutsideTheMapIsRefused) {
   QFile ini(home_ + QStringLiteral("/drives.ini"));
   ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write(("[Drives]\nD=fixed," + home_.toUtf8() + "/d\n"));
+  ini.write(("[Drives]\nD=fixed," + home_.toUtf8() + "/d\nZ=none\n"));
   ini.close();
   MakeDir(QStringLiteral("d"));
   PlWorldReload();

@@ -1,0 +1,248 @@
+#include "hoststub/ledgerout.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+#include "hoststub/fields.h"
+#include "hoststub/hostdb.h"
+#include "platform/mbcs.h"
+
+namespace {
+
+// A JSON string of UTF-8 text: quotes, backslashes and control characters
+// escaped, everything else as it is.
+void AppendJsonString(std::string* out, const std::string& utf8) {
+  *out += '"';
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"': *out += "\\\""; break;
+      case '\\': *out += "\\\\"; break;
+      case '\n': *out += "\\n"; break;
+      case '\r': *out += "\\r"; break;
+      case '\t': *out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char esc[8];
+          std::snprintf(esc, sizeof esc, "\\u%04x", c);
+          *out += esc;
+        } else {
+          *out += static_cast<char>(c);
+        }
+    }
+  }
+  *out += '"';
+}
+
+class Writer {
+ public:
+  Writer(std::string* out, std::string* why) : out_(out), why_(why) {}
+
+  // Appends `"key": value` of column `col` as the field's type says.
+  bool Field(const StHOSTFIELD& f, sqlite3_stmt* stmt, int col, const std::string& place) {
+    Key(f.name);
+    if (f.type == HostField_Text) {
+      std::string cp932(static_cast<const char*>(sqlite3_column_blob(stmt, col)) ?
+                            static_cast<const char*>(sqlite3_column_blob(stmt, col)) : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+      std::string utf8;
+      if (!PlIsAscii(cp932)) {
+        if (!PlCp932ToUtf8(cp932, &utf8)) {
+          *why_ = place + ": " + f.name + ": the stored text is not CP932";
+          return false;
+        }
+      } else {
+        utf8 = cp932;
+      }
+      AppendJsonString(out_, utf8);
+    } else if (f.type == HostField_Currency) {
+      AppendJsonString(out_, HostCurrencyText(sqlite3_column_int64(stmt, col)));
+    } else {
+      *out_ += std::to_string(sqlite3_column_int64(stmt, col));
+    }
+    return true;
+  }
+
+  // Keys of one object go four to a line, the further lines at `indent_`.
+  void Key(const char* name) {
+    if (!first_) *out_ += ++keys_ % 4 == 0 ? ",\n" + indent_ : ", ";
+    first_ = false;
+    AppendJsonString(out_, name);
+    *out_ += ": ";
+  }
+  void Open(const char* text, const char* indent = "  ") {
+    *out_ += text;
+    first_ = true;
+    keys_ = 0;
+    indent_ = indent;
+  }
+  // Starts the next key on a line of its own.
+  void Break(const char* indent) {
+    *out_ += ",\n";
+    *out_ += indent;
+    first_ = true;
+    keys_ = 0;
+  }
+  void Close(const char* text) {
+    *out_ += text;
+    first_ = false;
+  }
+
+ private:
+  std::string* out_;
+  std::string* why_;
+  bool first_ = true;
+  int keys_ = 0;
+  std::string indent_;
+};
+
+std::string Columns(const StHOSTFIELD* fields, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) {
+    s += ", ";
+    s += fields[i].name;
+  }
+  return s;
+}
+
+bool Failed(sqlite3* db, const char* what, std::string* why) {
+  *why = std::string(what) + ": " + sqlite3_errmsg(db);
+  return false;
+}
+
+}  // namespace
+
+std::string HostCurrencyText(CY value) {
+  const bool negative = value < 0;
+  const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(value)
+                                   : static_cast<std::uint64_t>(value);
+  std::string s = (negative ? "-" : "") + std::to_string(a / 10000);
+  unsigned fraction = static_cast<unsigned>(a % 10000);
+  if (fraction != 0) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, ".%04u", fraction);
+    std::string f = digits;
+    while (f.back() == '0') f.pop_back();
+    s += f;
+  }
+  return s;
+}
+
+bool HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out, std::string* why) {
+  out->clear();
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT id, dataNo, dataId, companyName, periodStart, periodEnd,"
+                         " dataKind, businessForm FROM datasets WHERE dataNo = ?1",
+                         -1, &stmt, nullptr) != SQLITE_OK)
+    return Failed(db, "reading the data set", why);
+  sqlite3_bind_int(stmt, 1, dataNo);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW) {
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_DONE) {
+      *why = "there is no data set numbered " + std::to_string(dataNo) +
+             " (quill-host list shows them)";
+      return false;
+    }
+    return Failed(db, "reading the data set", why);
+  }
+  const std::int64_t setId = sqlite3_column_int64(stmt, 0);
+  static const StHOSTFIELD kSetFields[] = {
+      {"dataNo", HostField_Int32, HostRecord_Asset, 0, 4},
+      {"dataId", HostField_Text, HostRecord_Asset, 0, kHostTextSize},
+      {"companyName", HostField_Text, HostRecord_Asset, 0, kHostTextSize},
+      {"periodStart", HostField_Int32, HostRecord_Asset, 0, 4},
+      {"periodEnd", HostField_Int32, HostRecord_Asset, 0, 4},
+      {"dataKind", HostField_Int16, HostRecord_Asset, 0, 2},
+      {"businessForm", HostField_Int8u, HostRecord_Asset, 0, 1},
+  };
+  Writer w(out, why);
+  w.Open("{\n  ");
+  bool ok = true;
+  for (int i = 0; ok && i < 7; ++i) ok = w.Field(kSetFields[i], stmt, i + 1, "the data set");
+  sqlite3_finalize(stmt);
+  if (!ok) return false;
+
+  // Kinds, one a line.
+  std::string sql = "SELECT seq" + Columns(kKindFields, kKindFieldCount) +
+                    " FROM kinds WHERE setId = ?1 ORDER BY seq";
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+    return Failed(db, "reading the kinds", why);
+  sqlite3_bind_int64(stmt, 1, setId);
+  w.Break("  ");
+  w.Key("kinds");
+  w.Open("[");
+  long n = 0;
+  while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    *out += n++ ? ",\n    {" : "\n    {";
+    w.Open("", "     ");
+    const std::string place = "kinds[" + std::to_string(n - 1) + "]";
+    for (int i = 0; ok && i < kKindFieldCount; ++i)
+      ok = w.Field(kKindFields[i], stmt, i + 1, place);
+    w.Close("}");
+  }
+  sqlite3_finalize(stmt);
+  if (!ok) return false;
+  if (rc != SQLITE_DONE) return Failed(db, "reading the kinds", why);
+  w.Close(n ? "\n  ]" : "]");
+
+  // Assets, each with its items: both tables walked once, side by side.
+  sql = "SELECT id, itemCount" + Columns(kAssetFields, kAssetFieldCount) +
+        " FROM assets WHERE id >= ?1 AND id < ?2 ORDER BY id";
+  sqlite3_stmt* items = nullptr;
+  std::string itemSql = "SELECT assetId" + Columns(kItemFields, kItemFieldCount) +
+                        " FROM items WHERE assetId >= ?1 AND assetId < ?2 ORDER BY assetId, seq";
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, itemSql.c_str(), -1, &items, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return Failed(db, "reading the assets", why);
+  }
+  for (sqlite3_stmt* s : {stmt, items}) {
+    sqlite3_bind_int64(s, 1, HostAssetRowId(setId, 0));
+    sqlite3_bind_int64(s, 2, HostAssetRowId(setId + 1, 0));
+  }
+  int itemRc = sqlite3_step(items);
+  int methodField = 0;
+  while (std::string(kAssetFields[methodField].name) != "method") ++methodField;
+  w.Break("  ");
+  w.Key("assets");
+  w.Open("[");
+  n = 0;
+  while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::int64_t assetId = sqlite3_column_int64(stmt, 0);
+    const std::string place = "assets[" + std::to_string(n) + "]";
+    *out += n++ ? ",\n    {" : "\n    {";
+    w.Open("", "     ");
+    for (int i = 0; ok && i < kAssetFieldCount; ++i)
+      ok = w.Field(kAssetFields[i], stmt, i + 2, place);
+    // The items of earlier rows (none, in a sound database) are passed over.
+    while (itemRc == SQLITE_ROW && sqlite3_column_int64(items, 0) < assetId)
+      itemRc = sqlite3_step(items);
+    const bool lumpSum = sqlite3_column_int64(stmt, 2 + methodField) == 4;
+    if (ok && (lumpSum || (itemRc == SQLITE_ROW && sqlite3_column_int64(items, 0) == assetId))) {
+      w.Break("     ");
+      w.Key("items");
+      w.Open("[");
+      long j = 0;
+      while (ok && itemRc == SQLITE_ROW && sqlite3_column_int64(items, 0) == assetId) {
+        *out += j++ ? ",\n      {" : "\n      {";
+        w.Open("", "       ");
+        const std::string itemPlace = place + ": items[" + std::to_string(j - 1) + "]";
+        for (int i = 0; ok && i < kItemFieldCount; ++i)
+          ok = w.Field(kItemFields[i], items, i + 1, itemPlace);
+        w.Close("}");
+        itemRc = sqlite3_step(items);
+      }
+      w.Close(j ? "\n    ]" : "]");
+    }
+    w.Close("}");
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_finalize(items);
+  if (!ok) return false;
+  if (rc != SQLITE_DONE || (itemRc != SQLITE_ROW && itemRc != SQLITE_DONE))
+    return Failed(db, "reading the assets", why);
+  w.Close(n ? "\n  ]\n}\n" : "]\n}\n");
+  return true;
+}
