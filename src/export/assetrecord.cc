@@ -437,7 +437,8 @@ int ClExportWriter::WriteAssetRecord(const StKOTEISHISANINFO& asset, const StKOT
     WriteOrdinaryColumns(asset, year, mask);
   }
   ApplyMask(mask);
-  if (dataRecord.Write() != 0) Fail(OutFile_Data);
+  if (!checkOnly_ && dataRecord.Write() != 0) Fail(OutFile_Data);
+  if (!failed()) ++rows_;
   // The code's answer only adds to the log: it is looked up last, when the
   // index lines prefetched with the code have had the whole row to arrive.
   ResolvePendingCode();

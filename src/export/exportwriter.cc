@@ -103,6 +103,7 @@ int ClExportWriter::OpenFile(_OutFile which, const char* dataPath) {
     Fail(which);
     return 0;
   }
+  if (checkOnly_) return 1;
   f.opened = true;
   if (File(which).Open(f.tempPath.c_str(), TFOpen_Write | TFOpen_Overwrite) != 0) {
     Fail(which);
@@ -123,6 +124,7 @@ int ClExportWriter::CloseFile(_OutFile which) {
 }
 
 bool ClExportWriter::CommitFiles() {
+  if (checkOnly_) return !failed();
   static const _OutFile kOrder[] = {OutFile_Data, OutFile_Ssc, OutFile_Log};
   for (_OutFile which : kOrder) {
     if (!files_[which].opened && !failed()) Fail(which);  // never written
@@ -202,6 +204,10 @@ void ClExportWriter::DiscardFiles() {
 
 void ClExportWriter::WriteHeaderLine(_OutFile which, const char* text, std::size_t n) {
   if (failed()) return;
+  if (checkOnly_) {
+    if (which == OutFile_Log && sink_ != nullptr) sink_->Entry(text, HeadLength(text, n, kLineBytes));
+    return;
+  }
   // Attached anew only when the line goes to another file; the mode never
   // changes once set.
   if (headerBoundTo_ != &File(which)) {
@@ -230,7 +236,7 @@ int ClExportWriter::WriteDataHeader(const StDATAINFO& data) {
   n = FormatLogMessage(line, sizeof line, "事業年度終了日=%d", {data.periodEnd});
   WriteHeaderLine(OutFile_Data, line, n);
 
-  if (failed()) return 1;
+  if (failed() || checkOnly_) return 1;
   dataFile.Attach(&headingRecord);
   headingRecord.SetMode(Delimiter_Comma, Quote_None);
   std::memset(headingRecord.buffer, 0, sizeof headingRecord.buffer);
@@ -407,6 +413,6 @@ int ClExportWriter::WriteSscRecord(const StSHISANKUBUNINFO& kind) {
     cy(15, 1000000);
   }
   text0(16, "該当しない");
-  if (kindRecord.Write() != 0) Fail(OutFile_Ssc);
+  if (!checkOnly_ && kindRecord.Write() != 0) Fail(OutFile_Ssc);
   return 1;
 }

@@ -1,13 +1,17 @@
 // Entry point of QuillTalExport, QuillMirExport and QuillSevExport.
 //
-// The build gives the edition code. Without --dest the program shows the Qt
-// dialog; with it, the batch run of the same sequence.
+// The build gives the edition code. Without --dest or --check the program
+// shows the Qt dialog; with them, the batch run of the same sequence.
 #include <cstdio>
 #include <string>
 
 #include "app/batchmode.h"
 #include "app/edition.h"
 #include "app/exportapp.h"
+#include "hoststub/admin.h"
+#include "platform/mbcs.h"
+#include "platform/msgbox.h"
+#include "quill_version.h"
 
 #ifdef QUILL_WITH_QT
 #include "ui/screen.h"
@@ -28,7 +32,19 @@ int RunWindow(const ClEdition& edition, int argc, char** argv) {
   ClEditorLogPresenter logPresenter;
   ClExportApp app(edition, screen.frame(), &logPresenter);
   app.InitInstance();
-  return app.ExitInstance();
+  const int status = app.ExitInstance();
+  if (app.hostUnreachable()) {
+    // The host explained itself on standard error, which a desktop user
+    // never sees: the same reason goes into a box before the program ends.
+    const std::string text = std::string("ホストに接続できませんでした。\n\n") + HostLastError() +
+                             "\n\nアプリケーションを終了します。";
+    std::string cp932;
+    if (!PlUtf8ToCp932(text, &cp932)) PlUtf8ToCp932("ホストに接続できませんでした。", &cp932);
+    std::string caption;
+    PlUtf8ToCp932("減価償却", &caption);
+    MessageBoxA(nullptr, cp932.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  }
+  return status;
 #else
   (void)argc;
   (void)argv;
@@ -53,6 +69,10 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(edition.programName).c_str(), stdout);
     return 0;
   }
-  if (commandLine.batch) return RunBatch(edition, commandLine);
+  if (commandLine.version) {
+    std::printf("%s %s\n", edition.programName, QUILL_VERSION);
+    return 0;
+  }
+  if (commandLine.batch || commandLine.check) return RunBatch(edition, commandLine);
   return RunWindow(edition, argc, argv);
 }
