@@ -1,6 +1,7 @@
 #include "ui/filesave.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QSplitter>
 #include <QUrl>
 #include <optional>
 
@@ -124,7 +126,17 @@ class WinFileDialog : public QFileDialog {
       grid->addWidget(caption, row, 0);
       grid->addWidget(where_, row, 1, 1, grid->columnCount() - 1);
     }
-    connect(this, &QFileDialog::directoryEntered, this, [this] { ShowWhere(); });
+    connect(this, &QFileDialog::directoryEntered, this, [this] {
+      ShowWhere();
+      LabelLookIn();
+    });
+    if (auto* splitter = findChild<QSplitter*>(QStringLiteral("splitter"))) splitter->setSizes({150, 600});
+    lookIn_ = findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    if (lookIn_ != nullptr && lookIn_->model() != nullptr) {
+      // The folders of the "look in" list are named in their Windows form.
+      connect(lookIn_->model(), &QAbstractItemModel::dataChanged, this, [this] { LabelLookIn(); });
+      connect(lookIn_->model(), &QAbstractItemModel::rowsInserted, this, [this] { LabelLookIn(); });
+    }
     if (nameEdit_ != nullptr) connect(nameEdit_, &QLineEdit::textChanged, this, [this] { ShowWhere(); });
   }
 
@@ -187,6 +199,22 @@ class WinFileDialog : public QFileDialog {
     QDialog::accept();
   }
 
+  void LabelLookIn() {
+    if (labelling_ || lookIn_ == nullptr) return;
+    labelling_ = true;
+    QAbstractItemModel* model = lookIn_->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      const QModelIndex index = model->index(row, 0);
+      const QUrl url = model->data(index, kUrlRole).toUrl();
+      if (!url.isLocalFile()) continue;
+      const QString windows = WindowsFormOf(url.toLocalFile());
+      if (!windows.isEmpty() && model->data(index, Qt::DisplayRole).toString() != windows)
+        model->setData(index, windows, Qt::DisplayRole);
+    }
+    labelling_ = false;
+    lookIn_->update();
+  }
+
  private:
   void LabelPlaces() {
     if (labelling_ || sidebar_ == nullptr) return;
@@ -200,6 +228,11 @@ class WinFileDialog : public QFileDialog {
     labelling_ = false;
   }
 
+  // Where the side bar's and the "look in" list's models keep each
+  // folder's URL.
+  static constexpr int kUrlRole = Qt::UserRole + 1;
+
+  QComboBox* lookIn_ = nullptr;
   QLineEdit* nameEdit_ = nullptr;
   QLabel* where_ = nullptr;
   QListView* sidebar_ = nullptr;
@@ -290,6 +323,7 @@ bool QtRunFileSaveDialog(QWidget* parent, const ClFileSaveOptions& options, std:
   const QString initialName = QtFromCp932(options.initialName);
   if (!initialName.isEmpty() && !HasWildcard(initialName)) dialog.selectFile(initialName);
   dialog.ShowWhere();
+  dialog.LabelLookIn();
 
   std::optional<QString> chosen;
   for (;;) {

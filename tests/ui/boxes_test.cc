@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,6 +202,39 @@ TEST_F(BoxesTest, UnscriptedBoxesRunModallyAndReportTheChoice) {
   std::string path;
   EXPECT_TRUE(QtRunFileSaveDialog(nullptr, CsvOptions("C:\\out\\", "a.csv"), &path));
   EXPECT_EQ(path, Cp("C:\\out\\新規.CSV"));  // the default extension added
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+C in a message box copies its caption, text and buttons, as desktop
+// users know it.
+TEST_F(BoxesTest, CtrlCCopiesTheBoxText) {
+  QtAnswerScript::Disarm();
+  QApplication::clipboard()->clear();
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    box->button(QMessageBox::Ok)->click();
+  });
+  QtShowMessageBox(nullptr, Cp("出力が終了しました。\n\nアプリケーションを終了します。").c_str(),
+                   Cp("減価償却").c_str(), MB_OK | MB_ICONINFORMATION);
+  const QString line = QStringLiteral("---------------------------\n");
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            line + QStringLiteral("減価償却\n") + line +
+                QStringLiteral("出力が終了しました。\n\nアプリケーションを終了します。\n") + line +
+                QStringLiteral("OK   \n") + line);
+  // The buttons without their mnemonic marks.
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box->button(QMessageBox::No), Qt::Key_C, Qt::ControlModifier);
+    box->button(QMessageBox::No)->click();
+  });
+  QtShowMessageBox(nullptr, Cp("上書きしますか？").c_str(), Cp("減価償却").c_str(), MB_YESNO | MB_ICONQUESTION);
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("はい(Y)   いいえ(N)   \n") + line));
 }
 
 }  // namespace

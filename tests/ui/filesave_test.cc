@@ -3,7 +3,9 @@
 // into the name box.
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,10 +156,16 @@ TEST_F(FileSaveDialogTest, JapaneseTextsDrivesAndTheWindowsForm) {
         auto* where = d->findChild<QLabel*>(QStringLiteral("windowsPath"));
         ASSERT_NE(where, nullptr);
         EXPECT_EQ(where->text(), QStringLiteral("C:\\Export"));
+        auto* lookIn = d->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        ASSERT_NE(lookIn, nullptr);
+        EXPECT_EQ(lookIn->currentText(), QStringLiteral("C:\\Export"));
         d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("固定資産.csv"));
         EXPECT_EQ(where->text(), QStringLiteral("C:\\Export\\固定資産.csv"));
+        QFile earlier(home_ + QStringLiteral("/drive_c/Export/前回の出力.csv"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.close();
         d->resize(760, 440);
-        QTest::qWait(50);
+        QTest::qWait(300);
         EXPECT_TRUE(d->grab().save(QStringLiteral(QUILL_UI_SHOT_DIR "/file_dialog.png")));
         d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("D:typed.csv"));
         EXPECT_EQ(where->text(), QStringLiteral("D:\\typed.csv"));
