@@ -9,8 +9,6 @@
 #include "app/edition.h"
 #include "app/exportapp.h"
 #include "hoststub/admin.h"
-#include "platform/mbcs.h"
-#include "platform/msgbox.h"
 #include "quill_version.h"
 
 #ifdef QUILL_WITH_QT
@@ -32,18 +30,11 @@ int RunWindow(const ClEdition& edition, int argc, char** argv) {
   ClEditorLogPresenter logPresenter;
   ClExportApp app(edition, screen.frame(), &logPresenter);
   app.InitInstance();
+  // The host explained itself on standard error, which a desktop user never
+  // sees: the same reason goes into a box before the program ends.
+  const std::string reason = app.hostUnreachable() ? HostLastError() : "";
   const int status = app.ExitInstance();
-  if (app.hostUnreachable()) {
-    // The host explained itself on standard error, which a desktop user
-    // never sees: the same reason goes into a box before the program ends.
-    const std::string text = std::string("ホストに接続できませんでした。\n\n") + HostLastError() +
-                             "\n\nアプリケーションを終了します。";
-    std::string cp932;
-    if (!PlUtf8ToCp932(text, &cp932)) PlUtf8ToCp932("ホストに接続できませんでした。", &cp932);
-    std::string caption;
-    PlUtf8ToCp932("減価償却", &caption);
-    MessageBoxA(nullptr, cp932.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
-  }
+  if (app.hostUnreachable()) QtShowHostUnreachable(reason);
   return status;
 #else
   (void)argc;

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "ui/answers.h"
 #include "ui/filesave.h"
 #include "ui/messagebox.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -236,5 +238,37 @@ TEST_F(BoxesTest, CtrlCCopiesTheBoxText) {
   QtShowMessageBox(nullptr, Cp("上書きしますか？").c_str(), Cp("減価償却").c_str(), MB_YESNO | MB_ICONQUESTION);
   EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("はい(Y)   いいえ(N)   \n") + line));
 }
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoxesTest, HostUnreachableShowsTheReason) {
+  QtShowHostUnreachable("nobody is logged in to the host");
+  ASSERT_EQ(QtAnswerScript::Messages().size(), 1u);
+  const StSHOWNMESSAGE& m = QtAnswerScript::Messages().back();
+  EXPECT_EQ(m.caption, QStringLiteral("減価償却"));
+  EXPECT_EQ(m.text, QStringLiteral("ホストに接続できませんでした。\n\nnobody is logged in to the host\n\n"
+                                   "アプリケーションを終了します。"));
+  EXPECT_EQ(m.icon, QMessageBox::Warning);
+}
+
+#ifdef QUILL_EXPORT_PROGRAM
+// The windowed program without a host: the reason on standard error, and
+// the program waits on its box instead of vanishing.
+TEST_F(BoxesTest, ProgramWithoutAHostWaitsOnItsBox) {
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("QUILL_HOME"), home_);
+  program.setProcessEnvironment(env);
+  program.start(QStringLiteral(QUILL_EXPORT_PROGRAM), {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  EXPECT_FALSE(program.waitForFinished(1500));
+  EXPECT_TRUE(program.readAllStandardError().contains("quill host: "));
+  program.kill();
+  program.waitForFinished(10000);
+}
+#endif
 
 }  // namespace
