@@ -62,6 +62,25 @@ QString RootOf(const QString& folder) {
   return end < 0 ? folder : folder.left(end);
 }
 
+// Takes "." and ".." out of a full Windows path, as Windows does with a typed
+// path; ".." never climbs above the drive or share.
+QString Normalized(const QString& path) {
+  const QString root = RootOf(path);
+  QStringList kept;
+  for (const QString& part : path.mid(root.size()).split(kBackslash)) {
+    if (part == QStringLiteral(".")) continue;
+    if (part == QStringLiteral("..")) {
+      if (!kept.isEmpty()) kept.removeLast();
+      continue;
+    }
+    if (!part.isEmpty() || kept.isEmpty()) kept << part;
+  }
+  if (path.endsWith(kBackslash) && !kept.isEmpty() && !kept.last().isEmpty()) kept << QString();
+  QString out = root + kept.join(kBackslash);
+  if (!out.startsWith(root + kBackslash)) out.insert(root.size(), kBackslash);
+  return out;
+}
+
 QString FromUtf8(const std::string& s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -260,7 +279,9 @@ std::vector<StSIDEPLACE> QtDrivePlaces() {
   return places;
 }
 
-bool QtResolveTypedName(const QString& typed, const QString& folder, QString* winPath) {
+namespace {
+
+bool ResolveTyped(const QString& typed, const QString& folder, QString* winPath) {
   if (typed.startsWith(QStringLiteral("\\\\"))) {
     *winPath = typed;
     return true;
@@ -289,6 +310,8 @@ bool QtResolveTypedName(const QString& typed, const QString& folder, QString* wi
   }
   return false;
 }
+
+}  // namespace
 
 QStringList QtNameFilters(const std::string& filter) {
   const QStringList parts = QtFromCp932(filter).split(QLatin1Char('|'));
@@ -351,5 +374,12 @@ bool QtRunFileSaveDialog(QWidget* parent, const ClFileSaveOptions& options, std:
   if (!PlToWindowsPath(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())), &windows))
     return false;
   *path = std::move(windows);
+  return true;
+}
+
+bool QtResolveTypedName(const QString& typed, const QString& folder, QString* winPath) {
+  QString resolved;
+  if (!ResolveTyped(typed, folder, &resolved)) return false;
+  *winPath = Normalized(resolved);
   return true;
 }
