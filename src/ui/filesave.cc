@@ -238,11 +238,18 @@ class WinFileDialog : public QFileDialog {
   void LabelPlaces() {
     if (labelling_ || sidebar_ == nullptr) return;
     labelling_ = true;
+    // By folder, not by row: the side bar leaves out a folder that does not
+    // exist (a drive whose medium is away).
     QAbstractItemModel* model = sidebar_->model();
-    for (int row = 0; row < model->rowCount() && row < static_cast<int>(places_.size()); ++row) {
+    for (int row = 0; row < model->rowCount(); ++row) {
       const QModelIndex index = model->index(row, 0);
-      if (model->data(index, Qt::DisplayRole).toString() != places_[static_cast<std::size_t>(row)].label)
-        model->setData(index, places_[static_cast<std::size_t>(row)].label, Qt::DisplayRole);
+      const QString folder = QDir::cleanPath(model->data(index, kUrlRole).toUrl().toLocalFile());
+      for (const StSIDEPLACE& place : places_) {
+        if (QDir::cleanPath(place.posix) != folder) continue;
+        if (model->data(index, Qt::DisplayRole).toString() != place.label)
+          model->setData(index, place.label, Qt::DisplayRole);
+        break;
+      }
     }
     labelling_ = false;
   }
@@ -269,12 +276,14 @@ std::vector<StSIDEPLACE> QtDrivePlaces() {
     const UINT type = GetDriveTypeA(root);
     if (type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR) continue;
     std::string posix;
-    if (!PlMapPath(root, &posix)) continue;
+    // A drive whose folder is missing (a stick not plugged in) offers
+    // nothing to save into.
+    if (!PlMapPath(root, &posix) || !QFileInfo(FromUtf8(posix)).isDir()) continue;
     places.push_back({QString(QLatin1Char(letter)) + QStringLiteral(":") + DriveTypeNote(type), FromUtf8(posix)});
   }
   for (const QString& share : ShareNames()) {
     const QString posix = PosixFormOf(share);
-    if (!posix.isEmpty()) places.push_back({share, posix});
+    if (!posix.isEmpty() && QFileInfo(posix).isDir()) places.push_back({share, posix});
   }
   return places;
 }

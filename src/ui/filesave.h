@@ -35,8 +35,8 @@ struct StSIDEPLACE {
   QString label;
   QString posix;
 };
-// The mapped drives in letter order (letters without a volume left out),
-// then the shares of the drive map.
+// The mapped drives in letter order, then the shares of the drive map; those
+// without a volume or whose folder is missing are left out.
 std::vector<StSIDEPLACE> QtDrivePlaces();
 
 // The Windows path meant by a text typed into the name box while the dialog

@@ -62,7 +62,9 @@ class FileSaveDialogTest : public TempHome {
     MakeDir(QStringLiteral("drive_c/Export"));
     MakeDir(QStringLiteral("stick"));
     MakeDir(QStringLiteral("share"));
+    // F: is a stick that is not plugged in: its folder is missing.
     SetDrivesIni(QStringLiteral("[Drives]\nC=fixed,%1/drive_c\nD=removable,%1/stick\nE=noroot,%1/none\n"
+                                "F=removable,%1/away\n"
                                 "[Shares]\n\\\\srv\\share=%1/share\n")
                      .arg(home_));
   }
@@ -146,8 +148,8 @@ TEST_F(FileSaveDialogTest, JapaneseTextsDrivesAndTheWindowsForm) {
           EXPECT_FALSE(b->text().contains(QStringLiteral("Save"))) << b->text().toStdString();
           EXPECT_FALSE(b->text().contains(QStringLiteral("Cancel"))) << b->text().toStdString();
         }
-        // The side bar: the drives by letter (none without a volume), then
-        // the share by its name; nothing else.
+        // The side bar: the drives by letter (none without a volume, none
+        // whose folder is missing), then the share by its name; nothing else.
         auto* sidebar = d->findChild<QListView*>(QStringLiteral("sidebar"));
         ASSERT_NE(sidebar, nullptr);
         QStringList labels;
