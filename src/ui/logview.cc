@@ -14,6 +14,8 @@
 #include "platform/winworld.h"
 #include "ui/cp932text.h"
 #include "ui/dlgfont.h"
+#include "ui/filesave.h"
+#include "ui/messagebox.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ bool IsWindowsPath(const QString& s) {
   if (s.size() >= 2 && s[1] == QLatin1Char(':') && s[0].unicode() < 0x80 && s[0].isLetter()) return true;
   return s.startsWith(QStringLiteral("\\\\"));
 }
+
+// The second button (No) is the default of the replace question.
+constexpr UINT kMbDefButton2 = 0x100;
 
 const QString kErrorTag = QStringLiteral("＜ERROR＞");
 const QString kWarningTag = QStringLiteral("＜WARNING＞");
@@ -105,7 +110,8 @@ QString QtLogStatusText(const StLogCounts& c) {
 }
 
 QtLogView::QtLogView(const QString& posixPath, const QString& text)
-    : editor_(new QPlainTextEdit(this)),
+    : posixPath_(posixPath),
+      editor_(new QPlainTextEdit(this)),
       findBar_(new QWidget(this)),
       findBox_(new QLineEdit(findBar_)),
       status_(new QLabel(this)),
@@ -195,6 +201,45 @@ bool QtLogView::FindNext(bool backward) {
   return false;
 }
 
+bool QtLogView::SaveAs() {
+  const QString windows = WindowsForm(posixPath_);
+  const qsizetype cut = windows.lastIndexOf(QLatin1Char('\\'));
+  ClFileSaveOptions options;
+  options.title = QtToCp932(QStringLiteral("名前を付けて保存"));
+  options.filter = QtToCp932(QStringLiteral("テキスト ファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*||"));
+  options.defaultExt = "txt";
+  if (cut >= 0) {
+    options.initialFolder = QtToCp932(windows.left(cut + 1));
+    options.initialName = QtToCp932(windows.mid(cut + 1));
+  }
+  std::string chosen;
+  if (!QtRunFileSaveDialog(this, options, &chosen)) return false;
+  std::string mapped;
+  const QString chosenText = QtFromCp932(chosen);
+  const QString caption = QStringLiteral("ログ");
+  if (!PlMapPath(chosen.c_str(), &mapped)) {
+    QtShowMessageBox(this, QtToCp932(QStringLiteral("このパスはどのドライブにも割り当てられていません: ") + chosenText).c_str(),
+                     QtToCp932(caption).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  const QString target = QString::fromUtf8(mapped.data(), static_cast<qsizetype>(mapped.size()));
+  if (QFileInfo(target).absoluteFilePath() == QFileInfo(posixPath_).absoluteFilePath()) return true;
+  if (QFileInfo::exists(target)) {
+    const QString ask = chosenText + QStringLiteral(" は既に存在します。\n上書きしますか？");
+    if (QtShowMessageBox(this, QtToCp932(ask).c_str(), QtToCp932(caption).c_str(),
+                         MB_YESNO | MB_ICONQUESTION | kMbDefButton2) != IDYES)
+      return false;
+    QFile::remove(target);
+  }
+  if (!QFile::copy(posixPath_, target)) {
+    QtShowMessageBox(this, QtToCp932(QStringLiteral("保存できませんでした: ") + chosenText).c_str(),
+                     QtToCp932(caption).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  ShowStatus(QStringLiteral("保存しました: ") + chosenText);
+  return true;
+}
+
 bool QtLogView::HandleKey(QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
   const int key = event->key();
@@ -213,6 +258,8 @@ bool QtLogView::HandleKey(QKeyEvent* event) {
     }
   } else if (key == Qt::Key_W && mods == Qt::ControlModifier) {
     close();
+  } else if (key == Qt::Key_S && mods == Qt::ControlModifier) {
+    SaveAs();
   } else {
     return false;
   }
@@ -225,7 +272,8 @@ bool QtLogView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F3 ||
-        ((key->key() == Qt::Key_F || key->key() == Qt::Key_W) && key->modifiers() == Qt::ControlModifier)) {
+        ((key->key() == Qt::Key_F || key->key() == Qt::Key_W || key->key() == Qt::Key_S) &&
+         key->modifiers() == Qt::ControlModifier)) {
       event->accept();
       return false;
     }

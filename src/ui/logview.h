@@ -8,7 +8,8 @@
 // with the number of entries, of errors and of warnings; Ctrl+F to search,
 // F3 / Shift+F3 (or Enter / Shift+Enter in the search box) for the next and
 // previous match, wrapping at the ends; Ctrl+Home / Ctrl+End; Ctrl+C to
-// copy; Esc (which first closes the search box) and Ctrl+W to close.
+// copy; Ctrl+S to save a copy of the file elsewhere; Esc (which first closes
+// the search box) and Ctrl+W to close.
 #ifndef QUILL_UI_LOGVIEW_H_
 #define QUILL_UI_LOGVIEW_H_
 
@@ -47,6 +48,9 @@ class QtLogView : public QWidget {
   // Selects the next (or previous) match of the search box's text after (or
   // before) the cursor, wrapping round once. False when there is none.
   bool FindNext(bool backward);
+  // Asks for a file (the file-save dialog) and copies the log there byte
+  // for byte, asking before it replaces a file. True when copied.
+  bool SaveAs();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +63,7 @@ class QtLogView : public QWidget {
   void CloseFind();
   void ShowStatus(const QString& note);
 
+  QString posixPath_;
   QPlainTextEdit* editor_;
   QWidget* findBar_;
   QLineEdit* findBox_;

@@ -26,7 +26,7 @@ constexpr char kUsage[] =
     "machine. Words given separately are joined with blanks.\n"
     "\n"
     "Keys: Ctrl+F search, F3 / Shift+F3 next / previous match, Ctrl+Home /\n"
-    "Ctrl+End first / last line, Ctrl+C copy, Esc or Ctrl+W close.\n"
+    "Ctrl+End first / last line, Ctrl+C copy, Ctrl+S save a copy, Esc or Ctrl+W close.\n"
     "\n"
     "Exit status: 0 closed by the user, 1 the file cannot be read,\n"
     "2 a bad option, no FILE, or no display to show the window on.\n";

@@ -7,6 +7,8 @@
 #include <QTextLayout>
 
 #include "qt_env.h"
+#include "platform/wintypes.h"
+#include "ui/answers.h"
 #include "ui/logview.h"
 
 namespace {
@@ -181,6 +183,46 @@ TEST_F(LogViewTest, ProgramShowsTheFileUntilClosed) {
   EXPECT_FALSE(viewer.waitForFinished(1500)) << viewer.readAllStandardError().toStdString();
   viewer.kill();
   viewer.waitForFinished(10000);
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+S copies the log byte for byte, asking before it replaces a file.
+TEST_F(LogViewTest, SaveAsCopiesTheFile) {
+  const QString dir = MakeDir(QStringLiteral("drive_c/out"));
+  const std::string bytes = Cp("\r\n＜ERROR＞\r\n資産コード｢A-1｣\r\n");
+  Write(dir + QStringLiteral("/QuillTalSysErr.txt"), bytes);
+  QtLogView view(dir + QStringLiteral("/QuillTalSysErr.txt"), QStringLiteral("x"));
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  auto read = [](const QString& posix) {
+    QFile f(posix);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<missing>");
+  };
+  const QString copy = home_ + QStringLiteral("/drive_c/copy.txt");
+  QtAnswerScript::Arm();
+  QtAnswerScript::QueueFileSave(copy);
+  QTest::keyClick(view.editor(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(QtAnswerScript::FileDialogs().size(), 1u);
+  EXPECT_EQ(QtAnswerScript::FileDialogs()[0].directory, dir);
+  EXPECT_EQ(QtAnswerScript::FileDialogs()[0].title, QStringLiteral("名前を付けて保存"));
+  EXPECT_EQ(read(copy), bytes);
+  EXPECT_TRUE(view.status()->text().endsWith(QStringLiteral("保存しました: C:\\copy.txt")));
+  // An existing file: No keeps it, Yes replaces it.
+  Write(copy, "old");
+  QtAnswerScript::QueueFileSave(copy);
+  QtAnswerScript::QueueMessage(IDNO);
+  EXPECT_FALSE(view.SaveAs());
+  EXPECT_EQ(read(copy), "old");
+  EXPECT_EQ(QtAnswerScript::Messages().back().text, QStringLiteral("C:\\copy.txt は既に存在します。\n上書きしますか？"));
+  QtAnswerScript::QueueFileSave(copy);
+  QtAnswerScript::QueueMessage(IDYES);
+  EXPECT_TRUE(view.SaveAs());
+  EXPECT_EQ(read(copy), bytes);
+  EXPECT_EQ(QtAnswerScript::Unanswered(), 0);
+  QtAnswerScript::Disarm();
 }
 
 }  // namespace
