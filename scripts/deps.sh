@@ -6,7 +6,7 @@ pkgs=(
   cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6 fonts-ipafont-gothic
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6 fonts-ipafont-gothic qt6-translations-l10n
   clang libclang-rt-14-dev time
   # packaging and the installed-layout test
   dpkg-dev desktop-file-utils lintian

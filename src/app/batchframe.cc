@@ -27,25 +27,36 @@ int ClBatchPresenter::Show(HWND, const char* text, const char* caption, UINT sty
   const bool question = (style & MB_TYPEMASK) == MB_YESNO;
   const bool exclamation = (style & MB_ICONMASK) == MB_ICONEXCLAMATION;
   std::FILE* to = exclamation ? err_ : out_;
-  std::fprintf(to, "[%s] %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+  const bool shown = exclamation || !quiet_;
+  if (shown) std::fprintf(to, "[%s] %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
   int answer = IDOK;
   if (question) {
-    bool yes = (std::strcmp(text, kAskCreateFolder) == 0 && createFolders_) ||
-               (std::strcmp(text, kAskOverwrite) == 0 && overwrite_);
+    const bool createFolder = std::strcmp(text, kAskCreateFolder) == 0;
+    const bool overwrite = std::strcmp(text, kAskOverwrite) == 0;
+    const bool yes = (createFolder && createFolders_) || (overwrite && overwrite_);
     answer = yes ? IDYES : IDNO;
-    std::fprintf(to, "  -> %s\n", yes ? "Yes" : "No");
+    if (shown) std::fprintf(to, "  -> %s\n", yes ? "Yes" : "No");
+    if (!yes && (createFolder || overwrite)) {
+      // A script sees only the exit status; say how to get past this.
+      std::fprintf(err_, "%s: answered No to %s; %s answers Yes\n", programName_,
+                   createFolder ? "creating the missing folder" : "overwriting the existing file",
+                   createFolder ? "--create-folders" : "--overwrite");
+      std::fflush(err_);
+    }
   }
   std::fflush(to);
   return answer;
 }
 
-ClBatchFrame::ClBatchFrame(std::string destPath) : destPath_(std::move(destPath)) {}
+ClBatchFrame::ClBatchFrame(std::string destPath, bool checkOnly)
+    : destPath_(std::move(destPath)), checkOnly_(checkOnly) {}
 
 int ClBatchFrame::DoModal(ClDialogHandler* handler, int) {
   ended_ = false;
   refused_ = false;
   handler->OnInitDialog();
   if (ended_) return code_;
+  if (checkOnly_) return kIdExecute;
   SetControlText(kIdPath, destPath_);
   focus_ = kIdExecute;
   handler->OnCommand(kIdExecute);

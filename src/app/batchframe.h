@@ -6,7 +6,10 @@
 // ends as cancelled. Questions are answered from the command line
 // (--create-folders, --overwrite; No otherwise). Every message box is
 // printed in UTF-8: information and questions on standard output, refusals
-// and failures on standard error.
+// and failures on standard error. Quiet, only refusals and failures are
+// printed. After a No, standard error names the option that answers Yes.
+// A check run ends the dialog as soon as it has started, as if Execute had
+// been pressed, without the destination checks (which could create folders).
 #ifndef QUILL_APP_BATCHFRAME_H_
 #define QUILL_APP_BATCHFRAME_H_
 
@@ -24,11 +27,17 @@ class ClBatchPresenter : public PlMessagePresenter {
  public:
   ClBatchPresenter(bool createFolders, bool overwrite, std::FILE* out = stdout,
                    std::FILE* err = stderr);
+  // No information or question is printed; refusals and failures still are.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  // The program's name, which starts the line that follows a No.
+  void SetProgramName(const char* name) { programName_ = name; }
   int Show(HWND owner, const char* text, const char* caption, UINT style) override;
 
  private:
   bool createFolders_;
   bool overwrite_;
+  bool quiet_ = false;
+  const char* programName_ = "quill";
   std::FILE* out_;
   std::FILE* err_;
 };
@@ -36,7 +45,7 @@ class ClBatchPresenter : public PlMessagePresenter {
 class ClBatchFrame : public ClDialogFrame {
  public:
   // `destPath` is the CP932 Windows path to type into the path field.
-  explicit ClBatchFrame(std::string destPath);
+  explicit ClBatchFrame(std::string destPath, bool checkOnly = false);
 
   int DoModal(ClDialogHandler* handler, int templateId) override;
   void EndDialog(int code) override;
@@ -56,6 +65,7 @@ class ClBatchFrame : public ClDialogFrame {
 
  private:
   std::string destPath_;
+  bool checkOnly_;
   std::map<int, std::string> texts_;
   int focus_ = 0;
   bool ended_ = false;

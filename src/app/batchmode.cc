@@ -25,6 +25,8 @@ bool ParseCommandLine(int argc, char** argv, ClCommandLine* out, std::string* er
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       out->help = true;
+    } else if (arg == "--version") {
+      out->version = true;
     } else if (arg == "--dest") {
       if (i + 1 >= argc) {
         *error = "--dest needs a path";
@@ -39,13 +41,26 @@ bool ParseCommandLine(int argc, char** argv, ClCommandLine* out, std::string* er
       out->createFolders = true;
     } else if (arg == "--overwrite") {
       out->overwrite = true;
+    } else if (arg == "--check") {
+      out->check = true;
+    } else if (arg == "--quiet" || arg == "-q") {
+      out->quiet = true;
     } else {
       *error = "unknown argument: " + std::string(arg);
       return false;
     }
   }
-  if (!out->batch && (out->createFolders || out->overwrite) && !out->help) {
+  if (out->help || out->version) return true;
+  if (out->check && (out->createFolders || out->overwrite)) {
+    *error = "--create-folders and --overwrite do not go with --check, which changes nothing";
+    return false;
+  }
+  if (!out->batch && !out->check && (out->createFolders || out->overwrite)) {
     *error = "--create-folders and --overwrite go with --dest";
+    return false;
+  }
+  if (!out->batch && !out->check && out->quiet) {
+    *error = "--quiet goes with --dest or --check";
     return false;
   }
   return true;
@@ -55,9 +70,13 @@ std::string UsageText(const char* programName) {
   std::string p = programName;
   return "Usage:\n"
          "  " + p + "                     show the export dialog (needs a display)\n"
-         "  " + p + " --dest PATH [--create-folders] [--overwrite]\n"
+         "  " + p + " --dest PATH [--create-folders] [--overwrite] [--quiet]\n"
          "                                   export without a window to PATH\n"
-         "  " + p + " --help              print this text\n"
+         "  " + p + " --check [--dest PATH] [--quiet]\n"
+         "                                   convert the selected data set and print\n"
+         "                                   the validation log, creating no file\n"
+         "  " + p + " --help | -h         print this text\n"
+         "  " + p + " --version           print the version\n"
          "\n"
          "PATH beginning with a drive letter and a colon (C:\\out\\assets.csv) or with\n"
          "two backslashes (\\\\server\\share\\assets.csv) is a Windows path and is used as\n"
@@ -67,13 +86,23 @@ std::string UsageText(const char* programName) {
          "\n"
          "  --create-folders   answer Yes when asked to create a missing folder\n"
          "  --overwrite        answer Yes when asked to overwrite an existing file\n"
-         "Without them the answer is No and the run ends as cancelled.\n"
+         "Without them the answer is No, the run ends as cancelled and standard error\n"
+         "names the option that would have answered Yes.\n"
+         "  --quiet, -q        print no log lines and no information messages;\n"
+         "                     refusals and failures still go to standard error\n"
+         "  --check            run the whole conversion of the selected data set without\n"
+         "                     creating or changing any file (the remembered destination\n"
+         "                     neither); PATH, when given, only names the files in the\n"
+         "                     summary. Exits 0 or 1 as the export would.\n"
          "\n"
          "Messages go to standard output, refusals and failures to standard error.\n"
          "When the export has remarks, the validation log's path and entries are printed.\n"
+         "A completed run ends with one summary line: rows written, log entries by\n"
+         "ERROR and WARNING, and each file's Windows path with its path on this machine.\n"
          "\n"
          "Exit status: 0 exported without remarks, 1 exported with remarks,\n"
-         "2 refused or cancelled, 3 no connection to the host or an incompatible\n"
+         "2 refused or cancelled, a bad option, or no display for the dialog,\n"
+         "3 no connection to the host (nobody logged in) or an incompatible\n"
          "installation, 4 the export failed.\n";
 }
 
@@ -96,14 +125,31 @@ bool DestinationForDialog(const std::string& dest, std::string* winPath, std::st
   return true;
 }
 
+void ClLogTally::Line(std::string_view line) {
+  if (line == "＜ERROR＞") {
+    ++errors_;
+  } else if (line == "＜WARNING＞") {
+    ++warnings_;
+  }
+}
+
+void ClLogTally::Entry(std::string_view entry) {
+  for (;;) {
+    const std::size_t lf = entry.find('\n');
+    Line(entry.substr(0, lf));
+    if (lf == std::string_view::npos) return;
+    entry.remove_prefix(lf + 1);
+  }
+}
+
 void ClPrintLogPresenter::ShowLog(const char* logPath) {
   std::string utf8;
   if (!PlCp932ToUtf8(logPath, &utf8)) utf8 = logPath;
-  std::fprintf(out_, "Validation log: %s\n", utf8.c_str());
+  if (!quiet_) std::fprintf(out_, "Validation log: %s\n", utf8.c_str());
 
   PlFile file;
   if (!file.Open(logPath, PlOpen_Read)) {
-    std::fprintf(out_, "(the log cannot be read)\n");
+    if (!quiet_) std::fprintf(out_, "(the log cannot be read)\n");
     return;
   }
   // Line by line, so that a large log costs no more memory than a small one.
@@ -119,13 +165,60 @@ void ClPrintLogPresenter::ShowLog(const char* logPath) {
     if (got > 0 && line[got - 1] == '\r') --got;
     if (r == PlRead_End && got == 0) break;
     const std::string_view text(line, got);
-    if (PlIsAscii(text) || !PlCp932ToUtf8(text, &utf8)) utf8.assign(text);
-    utf8.push_back('\n');
-    std::fwrite(utf8.data(), 1, utf8.size(), out_);
+    tally_.Line(text);
+    if (!quiet_) {
+      if (PlIsAscii(text) || !PlCp932ToUtf8(text, &utf8)) utf8.assign(text);
+      utf8.push_back('\n');
+      std::fwrite(utf8.data(), 1, utf8.size(), out_);
+    }
     if (r == PlRead_End) break;
   }
   file.Close();
   std::fflush(out_);
+}
+
+void ClPrintLogSink::Entry(const char* text, std::size_t n) {
+  const std::string_view entry(text, n);
+  tally_.Entry(entry);
+  if (quiet_) return;
+  if (!headed_) {
+    std::fputs("Validation log (check run, not written):\n", out_);
+    headed_ = true;
+  }
+  std::string utf8;
+  if (PlIsAscii(entry) || !PlCp932ToUtf8(entry, &utf8)) utf8.assign(entry);
+  utf8.push_back('\n');
+  std::fwrite(utf8.data(), 1, utf8.size(), out_);
+}
+
+namespace {
+
+// "C:\out\a.csv (/home/me/.quill/drive_c/out/a.csv)" in UTF-8.
+std::string BothForms(const std::string& winPath) {
+  std::string utf8;
+  if (!PlCp932ToUtf8(winPath, &utf8)) utf8 = winPath;
+  std::string posix;
+  if (!PlMapPath(winPath.c_str(), &posix)) posix = "no drive";
+  return utf8 + " (" + posix + ")";
+}
+
+}  // namespace
+
+std::string SummaryLine(const StExportSummary& summary, const ClLogTally& tally) {
+  std::string line = summary.checkOnly ? "Check (nothing written): " : "Summary: ";
+  line += std::to_string(summary.rows) + (summary.rows == 1 ? " row, " : " rows, ") +
+          std::to_string(summary.logEntries) +
+          (summary.logEntries == 1 ? " log entry (" : " log entries (") +
+          std::to_string(tally.errors()) + " ERROR, " + std::to_string(tally.warnings()) + " WARNING)";
+  if (summary.checkOnly) {
+    if (summary.dataPath.empty()) return line + "\n";
+    line += "; would write";
+  } else {
+    line += ";";
+  }
+  line += " data " + BothForms(summary.dataPath) + ", kinds " + BothForms(summary.kindPath) +
+          ", log " + (summary.checkOnly || summary.logKept ? BothForms(summary.logPath) : "none");
+  return line + "\n";
 }
 
 int RunBatch(const ClEdition& edition, const ClCommandLine& commandLine) {
@@ -136,13 +229,23 @@ int RunBatch(const ClEdition& edition, const ClCommandLine& commandLine) {
     return RunResult_Refused;
   }
   ClBatchPresenter presenter(commandLine.createFolders, commandLine.overwrite);
+  presenter.SetQuiet(commandLine.quiet);
+  presenter.SetProgramName(edition.programName);
   PlMessagePresenter* previous = PlSetMessagePresenter(&presenter);
-  ClBatchFrame frame(winPath);
-  ClPrintLogPresenter logPresenter;
+  ClBatchFrame frame(winPath, commandLine.check);
+  ClPrintLogPresenter logPresenter(stdout, commandLine.quiet);
+  ClPrintLogSink sink(stdout, commandLine.quiet);
   SetProgramLevelExplanation(stderr, edition.programName);
   ClExportApp app(edition, &frame, &logPresenter);
+  if (commandLine.check) app.SetCheckOnly(&sink, winPath);
   app.InitInstance();
   int status = app.ExitInstance();
   PlSetMessagePresenter(previous);
+  if (app.summary().ran) {
+    const std::string line =
+        SummaryLine(app.summary(), commandLine.check ? sink.tally() : logPresenter.tally());
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+  }
   return status;
 }

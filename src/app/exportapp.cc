@@ -60,7 +60,10 @@ BOOL ClExportApp::InitInstance() {
   link->SetAppType(edition_.appType);
   link->SetUseDataType(3);
   result_ = RunResult_NoHost;
-  if (link->Initiate() != 0) return FALSE;
+  if (link->Initiate() != 0) {
+    hostUnreachable_ = true;
+    return FALSE;
+  }
 
   EnterProgramFolder();
   if (CheckProgramLevel(1) == 0) return FALSE;
@@ -83,21 +86,34 @@ BOOL ClExportApp::InitInstance() {
   if (dialog.DoModal() == kIdCancel) return FALSE;
 
   char path[MAX_PATH + 1] = {};
-  std::strncat(path, dialog.destPath.c_str(), MAX_PATH);
+  std::strncat(path, checkOnly_ ? checkPath_.c_str() : dialog.destPath.c_str(), MAX_PATH);
 
   frame_->BeginWaitCursor();
   auto job = std::make_unique<ClExportJob>(edition_.logFileName);
   job->outputPath = path;
+  if (checkOnly_) job->writer.SetCheckOnly(checkSink_);
   job->WriteHeader(&record);
   job->WriteAssets();
   job->WriteKinds(&record);
   frame_->EndWaitCursor();
 
-  dialog.SaveLastDestination(path);
+  if (!checkOnly_) dialog.SaveLastDestination(path);
 
   const _ExportResult exported = job->GetResult();
   if (exported == ExportResult_Clean || exported == ExportResult_Remarks) {
-    ReportExport(path, job->GetLogPath(), job->GetKindPath());
+    summary_.ran = true;
+    summary_.checkOnly = checkOnly_;
+    summary_.rows = job->writer.rowsWritten();
+    summary_.logEntries = job->writer.logEntries();
+    summary_.logKept = !checkOnly_ && summary_.logEntries > 0;
+    summary_.dataPath = path;
+    summary_.kindPath = job->GetKindPath();
+    summary_.logPath = job->GetLogPath();
+    if (checkOnly_) {
+      result_ = exported == ExportResult_Remarks ? RunResult_Remarks : RunResult_Clean;
+    } else {
+      ReportExport(path, job->GetLogPath(), job->GetKindPath());
+    }
   } else {
     // An export that could not be completed is never reported as done.
     result_ = RunResult_Failed;

@@ -17,6 +17,7 @@
 
 #include "app/edition.h"
 #include "dialog/frame.h"
+#include "export/exportwriter.h"
 #include "host/hostapi.h"
 #include "platform/wintypes.h"
 
@@ -43,6 +44,16 @@ enum ClRunResult {
   RunResult_Failed = 4,    // the export failed
 };
 
+// What the export job produced, for the command line's closing summary.
+struct StExportSummary {
+  bool ran = false;     // the job ran to its end (exported, or checked)
+  bool checkOnly = false;
+  long rows = 0;        // data rows (assets and breakdown items)
+  long logEntries = 0;
+  bool logKept = false;  // the log stays beside the data (it has entries)
+  std::string dataPath, kindPath, logPath;  // CP932 Windows paths
+};
+
 class ClExportApp {
  public:
   // `frame` and `logPresenter` are borrowed and must outlive the run.
@@ -64,6 +75,20 @@ class ClExportApp {
   int ExecuteProcess(char* commandLine, const char* currentFolder, char wait);
 
   ClRunResult result() const { return result_; }
+  const StExportSummary& summary() const { return summary_; }
+  // True when the run ended because the host could not be reached.
+  bool hostUnreachable() const { return hostUnreachable_; }
+
+  // Makes the run a check: the dialog's checks are left out (the frame ends
+  // it at once), the whole conversion runs but no file is created or changed
+  // (the remembered destination neither), and the log's entries go to
+  // `sink`. `destPath` (CP932, may be empty) names the files the summary
+  // would show. The result is what the export would have given.
+  void SetCheckOnly(ClExportLogSink* sink, std::string destPath) {
+    checkOnly_ = true;
+    checkSink_ = sink;
+    checkPath_ = std::move(destPath);
+  }
 
  private:
   // Makes the program's own folder the current folder.
@@ -77,6 +102,11 @@ class ClExportApp {
   ClLogPresenter* logPresenter_;
   ClSetData* setData = nullptr;
   ClRunResult result_ = RunResult_Refused;
+  StExportSummary summary_;
+  bool hostUnreachable_ = false;
+  bool checkOnly_ = false;
+  ClExportLogSink* checkSink_ = nullptr;
+  std::string checkPath_;
 };
 
 #endif  // QUILL_APP_EXPORTAPP_H_

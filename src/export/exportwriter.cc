@@ -85,6 +85,7 @@ int ClExportWriter::OpenFile(_OutFile which, const char* dataPath) {
     Fail(which);
     return 0;
   }
+  if (checkOnly_) return 1;
   f.opened = true;
   if (File(which).Open(f.tempPath.c_str(), TFOpen_Write | TFOpen_Overwrite) != 0) {
     Fail(which);
@@ -105,6 +106,7 @@ int ClExportWriter::CloseFile(_OutFile which) {
 }
 
 bool ClExportWriter::CommitFiles() {
+  if (checkOnly_) return !failed();
   static const _OutFile kOrder[] = {OutFile_Data, OutFile_Ssc, OutFile_Log};
   for (_OutFile which : kOrder) {
     if (!files_[which].opened && !failed()) Fail(which);  // never written
@@ -184,6 +186,10 @@ void ClExportWriter::DiscardFiles() {
 
 void ClExportWriter::WriteHeaderLine(_OutFile which, const char* text, std::size_t n) {
   if (failed()) return;
+  if (checkOnly_) {
+    if (which == OutFile_Log && sink_ != nullptr) sink_->Entry(text, HeadLength(text, n, kLineBytes));
+    return;
+  }
   // Attached anew only when the line goes to another file; the mode never
   // changes once set.
   if (headerBoundTo_ != &File(which)) {
@@ -212,7 +218,7 @@ int ClExportWriter::WriteDataHeader(const StDATAINFO& data) {
   n = FormatLogMessage(line, sizeof line, "事業年度終了日=%d", {data.periodEnd});
   WriteHeaderLine(OutFile_Data, line, n);
 
-  if (failed()) return 1;
+  if (failed() || checkOnly_) return 1;
   dataFile.Attach(&headingRecord);
   headingRecord.SetMode(Delimiter_Comma, Quote_None);
   std::memset(headingRecord.buffer, 0, sizeof headingRecord.buffer);
@@ -256,7 +262,10 @@ int ClExportWriter::WriteAssetRecord(const StKOTEISHISANINFO& asset, const StKOT
     dataRecord.SetMode(Delimiter_Comma, Quote_None);
     dataRecordBound_ = true;
   }
-  if (row_.Build(asset, year, item) && dataRecord.Write() != 0) Fail(OutFile_Data);
+  if (row_.Build(asset, year, item)) {
+    if (!checkOnly_ && dataRecord.Write() != 0) Fail(OutFile_Data);
+    if (!failed()) ++rows_;
+  }
   row_.Finish();
   return 1;
 }
@@ -332,6 +341,6 @@ int ClExportWriter::WriteSscRecord(const StSHISANKUBUNINFO& kind) {
     cy(15, 1000000);
   }
   text0(16, "該当しない");
-  if (kindRecord.Write() != 0) Fail(OutFile_Ssc);
+  if (!checkOnly_ && kindRecord.Write() != 0) Fail(OutFile_Ssc);
   return 1;
 }

@@ -31,6 +31,14 @@
 #include "host/records.h"
 #include "textio/textfile.h"
 
+// Takes the validation log's entries of a check run, each as it would have
+// been written (already cut, without its line end).
+class ClExportLogSink {
+ public:
+  virtual ~ClExportLogSink() = default;
+  virtual void Entry(const char* text, std::size_t n) = 0;
+};
+
 class ClExportWriter : private ClRowLog {
  public:
   // logFileName: the build's log file name, e.g. "QuillTalSysErr.txt"
@@ -86,6 +94,16 @@ class ClExportWriter : private ClRowLog {
   // Closes and removes whatever temporaries exist.
   void DiscardFiles();
 
+  // Makes this a check run: every row, kind line and log entry is formed as
+  // for an export, but no file, temporary or lock is created and no byte is
+  // written; the log entries go to `sink` (borrowed, may be null) instead.
+  // Call before the first OpenFile.
+  void SetCheckOnly(ClExportLogSink* sink) {
+    checkOnly_ = true;
+    sink_ = sink;
+  }
+  bool checkOnly() const { return checkOnly_; }
+
   // The file that failed, or -1 while none has.
   int failedFile() const { return failedFile_; }
   bool failed() const { return failedFile_ >= 0; }
@@ -93,6 +111,8 @@ class ClExportWriter : private ClRowLog {
   const std::string& failedPath() const { return failedPath_; }
   // Entries written to the log so far.
   long logEntries() const { return logEntries_; }
+  // Data rows written so far (assets and breakdown items).
+  long rowsWritten() const { return rows_; }
   // Final path of `which` (known once OpenFile has been called for it).
   const std::string& finalPath(_OutFile which) const { return files_[which].finalPath; }
 
@@ -128,7 +148,10 @@ class ClExportWriter : private ClRowLog {
   int failedFile_ = -1;
   std::string failedPath_;
   long logEntries_ = 0;
+  long rows_ = 0;
   bool committed_ = false;
+  bool checkOnly_ = false;
+  ClExportLogSink* sink_ = nullptr;
 
   // Builds each data row in dataRecord; declared after what it borrows.
   ClAssetRecord row_{dataRecord, writtenCodes, *this};

@@ -1,13 +1,15 @@
 // Entry point of QuillTalExport, QuillMirExport and QuillSevExport.
 //
-// The build gives the edition code. Without --dest the program shows the Qt
-// dialog; with it, the batch run of the same sequence.
+// The build gives the edition code. Without --dest or --check the program
+// shows the Qt dialog; with them, the batch run of the same sequence.
 #include <cstdio>
 #include <string>
 
 #include "app/batchmode.h"
 #include "app/edition.h"
 #include "app/exportapp.h"
+#include "hoststub/admin.h"
+#include "quill_version.h"
 
 #ifdef QUILL_WITH_QT
 #include "ui/screen.h"
@@ -28,7 +30,12 @@ int RunWindow(const ClEdition& edition, int argc, char** argv) {
   ClEditorLogPresenter logPresenter;
   ClExportApp app(edition, screen.frame(), &logPresenter);
   app.InitInstance();
-  return app.ExitInstance();
+  // The host explained itself on standard error, which a desktop user never
+  // sees: the same reason goes into a box before the program ends.
+  const std::string reason = app.hostUnreachable() ? HostLastError() : "";
+  const int status = app.ExitInstance();
+  if (app.hostUnreachable()) QtShowHostUnreachable(reason);
+  return status;
 #else
   (void)argc;
   (void)argv;
@@ -53,6 +60,10 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(edition.programName).c_str(), stdout);
     return 0;
   }
-  if (commandLine.batch) return RunBatch(edition, commandLine);
+  if (commandLine.version) {
+    std::printf("%s %s\n", edition.programName, QUILL_VERSION);
+    return 0;
+  }
+  if (commandLine.batch || commandLine.check) return RunBatch(edition, commandLine);
   return RunWindow(edition, argc, argv);
 }

@@ -1,6 +1,8 @@
 #include "ui/messagebox.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -56,6 +58,33 @@ int SafeAnswer(const std::vector<StButton>& buttons) {
   return id;
 }
 
+// Ctrl+C (and Ctrl+Insert) in a box copies its caption, text and buttons
+// between dashed lines, the form desktop users paste into a mail.
+class CopyKeys : public QObject {
+ public:
+  explicit CopyKeys(QMessageBox* box) : QObject(box), box_(box) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->matches(QKeySequence::Copy)) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+      event->accept();
+      return true;
+    }
+    const QString line = QStringLiteral("---------------------------\n");
+    QStringList buttons;
+    for (QAbstractButton* b : box_->buttons()) buttons << QString(b->text()).remove(QLatin1Char('&'));
+    QApplication::clipboard()->setText(line + box_->windowTitle() + QStringLiteral("\n") + line +
+                                       box_->text() + QStringLiteral("\n") + line +
+                                       buttons.join(QStringLiteral("   ")) + QStringLiteral("   \n") + line);
+    return true;
+  }
+
+ private:
+  QMessageBox* box_;
+};
+
 }  // namespace
 
 int QtShowMessageBox(QWidget* parent, const char* text, const char* caption, UINT style) {
@@ -76,7 +105,12 @@ int QtShowMessageBox(QWidget* parent, const char* text, const char* caption, UIN
   const int safe = SafeAnswer(buttons);
   int id = 0;
   if (QtAnswerScript::TakeMessage(box, safe, &id)) return id;
+  // The filter sits on the application while the box is up, so the key
+  // works whichever of the box's buttons has the focus.
+  CopyKeys copyKeys(&box);
+  qApp->installEventFilter(&copyKeys);
   box.exec();
+  qApp->removeEventFilter(&copyKeys);
   const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
   for (const StButton& b : buttons)
     if (b.button == pressed) return b.id;

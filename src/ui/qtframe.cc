@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,9 @@
 #include "ui/messagebox.h"
 
 namespace {
+
+// The whole text of a static control whose shown text may be shortened.
+constexpr char kFullTextProperty[] = "quillFullText";
 
 // The window. Closing it, and any reject Qt might still issue, is a cancel
 // that the handler decides on; the window itself never ends.
@@ -243,7 +247,23 @@ void QtDialogFrame::SetControlText(int id, const std::string& text) {
   const QString s = QtFromCp932(text);
   switch (b->kind) {
     case kDlgStatic:
-    case kDlgStaticRight: static_cast<QLabel*>(b->widget)->setText(s); break;
+    case kDlgStaticRight: {
+      // A text wider than its field (a long company name) ends in "…" at
+      // a character boundary instead of being clipped through a glyph; the
+      // whole text is the tooltip, and GetControlText still gives it.
+      auto* label = static_cast<QLabel*>(b->widget);
+      label->setProperty(kFullTextProperty, s);
+      const int room = label->contentsRect().width();
+      const QFontMetrics metrics(label->font());
+      if (room > 0 && metrics.horizontalAdvance(s) > room) {
+        label->setText(metrics.elidedText(s, Qt::ElideRight, room));
+        label->setToolTip(s);
+      } else {
+        label->setText(s);
+        label->setToolTip(QString());
+      }
+      break;
+    }
     case kDlgGroupBox: static_cast<QGroupBox*>(b->widget)->setTitle(s); break;
     case kDlgEdit: static_cast<QLineEdit*>(b->widget)->setText(s); break;
     case kDlgPushButton:
@@ -258,7 +278,10 @@ std::string QtDialogFrame::GetControlText(int id) {
   if (b == nullptr) return std::string();
   switch (b->kind) {
     case kDlgStatic:
-    case kDlgStaticRight: return QtToCp932(static_cast<QLabel*>(b->widget)->text());
+    case kDlgStaticRight: {
+      const QVariant full = b->widget->property(kFullTextProperty);
+      return QtToCp932(full.isValid() ? full.toString() : static_cast<QLabel*>(b->widget)->text());
+    }
     case kDlgGroupBox: return QtToCp932(static_cast<QGroupBox*>(b->widget)->title());
     case kDlgEdit: return QtToCp932(static_cast<QLineEdit*>(b->widget)->text());
     case kDlgPushButton: return QtToCp932(static_cast<QPushButton*>(b->widget)->text());

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "ui/cp932text.h"
+#include "ui/messagebox.h"
 #include "ui/qtframe.h"
 #include "ui/uisession.h"
 
@@ -23,3 +25,12 @@ QtScreen::QtScreen(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, 
 QtScreen::~QtScreen() = default;
 
 ClDialogFrame* QtScreen::frame() { return impl_->frame.get(); }
+
+void QtShowHostUnreachable(const std::string& reason) {
+  QString text = QStringLiteral("ホストに接続できませんでした。");
+  if (!reason.empty())
+    text += QStringLiteral("\n\n") + QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
+  text += QStringLiteral("\n\nアプリケーションを終了します。");
+  QtShowMessageBox(QApplication::activeWindow(), QtToCp932(text).c_str(), QtToCp932(QStringLiteral("減価償却")).c_str(),
+                   MB_OK | MB_ICONEXCLAMATION);
+}

@@ -9,6 +9,7 @@
 #define QUILL_UI_SCREEN_H_
 
 #include <memory>
+#include <string>
 
 #include "dialog/frame.h"
 
@@ -16,6 +17,12 @@
 // WAYLAND_DISPLAY is set). Ask before creating a QtScreen: without a display
 // the Qt application aborts the program.
 bool QtDisplayAvailable();
+
+// Tells a desktop user why the program cannot start: a box with the
+// exclamation icon saying that the host cannot be reached, with `reason`
+// (UTF-8, the host's own explanation) and that the program ends. The reason
+// also went to standard error, which a desktop user never sees.
+void QtShowHostUnreachable(const std::string& reason);
 
 class QtScreen {
  public:

@@ -1,6 +1,9 @@
 #include "ui/uisession.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdlib>
 
 #include "ui/dlgfont.h"
@@ -14,6 +17,22 @@ bool Set(const char* name) {
 
 }  // namespace
 
+bool QtLoadTranslations() {
+  static const bool loaded = [] {
+    // The program speaks Japanese whatever the desktop's locale, so its
+    // stock buttons do too. The translator lives as long as the process.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), folder)) {
+      delete translator;
+      return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+  }();
+  return loaded;
+}
+
 bool QtDisplayAvailable() { return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
 
 QtUiSession::QtUiSession()
@@ -23,6 +42,7 @@ QtUiSession::QtUiSession()
       previousFont_(QApplication::font()) {
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(QtDialogFont("ＭＳ Ｐゴシック", 9));
+  QtLoadTranslations();
 }
 
 QtUiSession::~QtUiSession() {

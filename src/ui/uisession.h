@@ -7,7 +7,8 @@
 // log viewer runs), and removes both again when it ends. It also makes the
 // Japanese dialog font the application font, so that message boxes and the
 // file dialog draw Japanese with Japanese glyphs rather than whatever
-// fallback font the desktop would pick.
+// fallback font the desktop would pick, and loads Qt's Japanese
+// translations.
 #ifndef QUILL_UI_UISESSION_H_
 #define QUILL_UI_UISESSION_H_
 
@@ -16,6 +17,12 @@
 #include "ui/messagebox.h"
 #include "ui/pump.h"
 #include "ui/screen.h"  // QtDisplayAvailable
+
+// Installs Qt's own Japanese translations (from the translations folder Qt
+// reports), so that the stock texts of the standard widgets, the file
+// dialog's above all, are Japanese like the rest of the program. Once per
+// process; true when the translations were found.
+bool QtLoadTranslations();
 
 class QtUiSession {
  public:

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,47 @@ TEST(CommandLine, Arguments) {
   EXPECT_FALSE(Parse({"--overwrite"}, &c, &e));
 }
 
+TEST(CommandLine, ScriptOptions) {
+  struct {
+    std::vector<const char*> args;
+    bool ok, batch, check, quiet, version, help;
+    const char* error;
+  } cases[] = {
+      {{"--check"}, true, false, true, false, false, false, ""},
+      {{"--check", "--dest", "C:\\a.csv", "-q"}, true, true, true, true, false, false, ""},
+      {{"--dest", "a.csv", "--quiet"}, true, true, false, true, false, false, ""},
+      {{"--version"}, true, false, false, false, true, false, ""},
+      {{"-h"}, true, false, false, false, false, true, ""},
+      {{"--quiet", "--help"}, true, false, false, true, false, true, ""},
+      {{"--quiet"}, false, false, false, false, false, false, "--quiet goes with --dest or --check"},
+      {{"--check", "--overwrite"}, false, false, false, false, false, false,
+       "--create-folders and --overwrite do not go with --check, which changes nothing"},
+      {{"--check", "--dest", "a.csv", "--create-folders"}, false, false, false, false, false, false,
+       "--create-folders and --overwrite do not go with --check, which changes nothing"},
+  };
+  for (const auto& t : cases) {
+    ClCommandLine c;
+    std::string e;
+    const bool ok = Parse(t.args, &c, &e);
+    SCOPED_TRACE(t.args.front());
+    EXPECT_EQ(ok, t.ok);
+    if (!ok) {
+      EXPECT_EQ(e, t.error);
+      continue;
+    }
+    EXPECT_EQ(c.batch, t.batch);
+    EXPECT_EQ(c.check, t.check);
+    EXPECT_EQ(c.quiet, t.quiet);
+    EXPECT_EQ(c.version, t.version);
+    EXPECT_EQ(c.help, t.help);
+  }
+  // The usage text documents every option and what exit 2 covers.
+  const std::string usage = UsageText("QuillTalExport");
+  for (const char* word : {"--check", "--quiet", "--version", "--help | -h", "--create-folders",
+                           "2 refused or cancelled, a bad option, or no display for the dialog"})
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
 class BatchMode : public AppWorld {
  protected:
   void MakeDemoHost() {
@@ -66,6 +109,19 @@ class BatchMode : public AppWorld {
     out = testing::internal::GetCapturedStdout();
     err = testing::internal::GetCapturedStderr();
     return status;
+  }
+  // Every file below the home folder with its size and modification time,
+  // the fake editor's record left out.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::recursive_directory_iterator(home_)) {
+      if (e.path().filename() == "editor.txt") continue;
+      std::string what = e.is_directory() ? "dir" : std::to_string(e.file_size());
+      what += "@" + std::to_string(e.last_write_time().time_since_epoch().count());
+      files[e.path().string()] = what;
+    }
+    return files;
   }
   static ClCommandLine Dest(std::string d, bool create = false, bool overwrite = false) {
     ClCommandLine c;
@@ -131,6 +187,93 @@ TEST_F(BatchMode, CleanExportExitsZero) {
   EXPECT_NE(out.find(U8("償却資産データ ⇒ C:\\a.csv")), std::string::npos) << out;
   EXPECT_TRUE(Exists("C:\\a.csv"));
   EXPECT_FALSE(Exists("C:\\QuillSevSysErr.txt"));
+  // The closing line: one row, no remarks, both forms of each path.
+  const std::string c = home_ + "/drive_c/";
+  EXPECT_NE(out.find("\nSummary: 1 row, 0 log entries (0 ERROR, 0 WARNING); data C:\\a.csv (" + c +
+                     "a.csv), kinds C:\\syurui.SSC (" + c + "syurui.SSC), log none\n"),
+            std::string::npos)
+      << out;
+}
+
+TEST_F(BatchMode, QuietPrintsOnlyTheSummaryAndNamesTheOptionAfterNo) {
+  MakeDemoHost();
+  ClCommandLine c = Dest("C:\\out\\a.csv");
+  c.quiet = true;
+  // No to the create-folder question: nothing on standard output, and
+  // standard error says which option answers Yes.
+  EXPECT_EQ(RunCaptured(c), RunResult_Refused);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "QuillSevExport: answered No to creating the missing folder; --create-folders answers Yes\n");
+  c.createFolders = true;
+  EXPECT_EQ(RunCaptured(c), RunResult_Remarks);
+  EXPECT_EQ(err, "");
+  // Only the summary, whose counts match the log left beside the data.
+  ASSERT_EQ(out.rfind("Summary: ", 0), 0u) << out;
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+  const std::string log = ReadWinFile("C:\\out\\QuillSevSysErr.txt");
+  auto count = [&](const char* tag) {
+    long n = 0;
+    for (std::size_t at = 0; (at = log.find(tag, at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  const long errors = count("＜ERROR＞"), warnings = count("＜WARNING＞");
+  EXPECT_GT(errors + warnings, 0);
+  EXPECT_NE(out.find(" log entries (" + std::to_string(errors) + " ERROR, " + std::to_string(warnings) +
+                     " WARNING); data C:\\out\\a.csv (" + home_ + "/drive_c/out/a.csv)"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(", log C:\\out\\QuillSevSysErr.txt (" + home_ + "/drive_c/out/QuillSevSysErr.txt)\n"),
+            std::string::npos)
+      << out;
+  // No to the overwrite question names --overwrite.
+  c.createFolders = false;
+  EXPECT_EQ(RunCaptured(c), RunResult_Refused);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "QuillSevExport: answered No to overwriting the existing file; --overwrite answers Yes\n");
+}
+
+TEST_F(BatchMode, CheckConvertsEverythingAndChangesNoFile) {
+  MakeDemoHost();
+  // The real export's log, for comparison.
+  EXPECT_EQ(RunCaptured(Dest("C:\\ref\\a.csv", true)), RunResult_Remarks);
+  const std::string exported = out;
+  const std::string logStart = U8("Validation log: C:\\ref\\QuillSevSysErr.txt\n");
+  const std::size_t from = exported.find(logStart);
+  const std::size_t to = exported.find("[", from);
+  ASSERT_NE(from, std::string::npos) << exported;
+  const std::string exportedEntries = exported.substr(from + logStart.size(), to - from - logStart.size());
+  const std::string exportedSummary = exported.substr(exported.find("Summary: ") + 9);
+
+  const auto before = Snapshot();
+  ClCommandLine c;
+  c.check = true;
+  EXPECT_EQ(RunCaptured(c), RunResult_Remarks);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(err, "");
+  // The same entries as the export's log, and the same counts; no paths
+  // without --dest, and no result message (nothing was exported).
+  EXPECT_EQ(out.rfind("Validation log (check run, not written):\n", 0), 0u) << out;
+  EXPECT_NE(out.find(exportedEntries), std::string::npos) << out;
+  const std::string counts = exportedSummary.substr(0, exportedSummary.find(';'));
+  EXPECT_NE(out.find("\nCheck (nothing written): " + counts + "\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find(U8("[減価償却]")), std::string::npos) << out;
+
+  // With --dest the summary names the files it would write, still creating
+  // none, not even the missing folder.
+  c.batch = true;
+  c.dest = "C:\\new\\b.csv";
+  c.quiet = true;
+  EXPECT_EQ(RunCaptured(c), RunResult_Remarks);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(out, "Check (nothing written): " + counts + "; would write data C:\\new\\b.csv (" + home_ +
+                     "/drive_c/new/b.csv), kinds C:\\new\\syurui.SSC (" + home_ +
+                     "/drive_c/new/syurui.SSC), log C:\\new\\QuillSevSysErr.txt (" + home_ +
+                     "/drive_c/new/QuillSevSysErr.txt)\n");
+  // A host that fails the walk fails the check as it would the export.
+  HostFaultArm(HostFault_GetCount, 1);
+  EXPECT_EQ(RunCaptured(c), RunResult_Failed);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(out, "");
 }
 
 }  // namespace

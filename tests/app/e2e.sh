@@ -53,6 +53,19 @@ for edition in Tal:0 Mir:3 Sev:4; do
     *) echo "FAIL: $name did not print its log"; fail=1 ;;
   esac
 
+  # --check: the same conversion and counts as the export, and no file of
+  # the world created or changed; --quiet leaves only the summary line.
+  listing() { ls -lAR --time-style=full-iso "$QUILL_HOME"; }
+  before=$(listing)
+  checked=$("$prog" --check --quiet 2>&1)
+  check "$name check" 1 $?
+  check "$name files after a check" "$before" "$(listing)"
+  counts() { sed -n 's/^[^:]*: \([^;]*\).*/\1/p' | tail -1; }
+  check "$name check counts" "$(printf '%s\n' "$out" | grep '^Summary: ' | counts)" \
+    "$(printf '%s\n' "$checked" | grep '^Check (nothing written): ' | counts)"
+  check "$name quiet check output lines" 1 "$(printf '%s\n' "$checked" | wc -l)"
+  "$prog" --version | grep -q "^Quill${name}Export [0-9]" || { echo "FAIL: $name --version"; fail=1; }
+
   # 2: an existing file is kept without --overwrite.
   "$prog" --dest 'C:\out\mix.csv' >/dev/null 2>&1
   check "$name existing file" 2 $?

@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +15,7 @@
 #include "ui/answers.h"
 #include "ui/filesave.h"
 #include "ui/messagebox.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -202,5 +205,70 @@ TEST_F(BoxesTest, UnscriptedBoxesRunModallyAndReportTheChoice) {
   EXPECT_TRUE(QtRunFileSaveDialog(nullptr, CsvOptions("C:\\out\\", "a.csv"), &path));
   EXPECT_EQ(path, Cp("C:\\out\\新規.CSV"));  // the default extension added
 }
+
+}  // namespace
+
+namespace {
+
+// Ctrl+C in a message box copies its caption, text and buttons, as desktop
+// users know it.
+TEST_F(BoxesTest, CtrlCCopiesTheBoxText) {
+  QtAnswerScript::Disarm();
+  QApplication::clipboard()->clear();
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    box->button(QMessageBox::Ok)->click();
+  });
+  QtShowMessageBox(nullptr, Cp("出力が終了しました。\n\nアプリケーションを終了します。").c_str(),
+                   Cp("減価償却").c_str(), MB_OK | MB_ICONINFORMATION);
+  const QString line = QStringLiteral("---------------------------\n");
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            line + QStringLiteral("減価償却\n") + line +
+                QStringLiteral("出力が終了しました。\n\nアプリケーションを終了します。\n") + line +
+                QStringLiteral("OK   \n") + line);
+  // The buttons without their mnemonic marks.
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box->button(QMessageBox::No), Qt::Key_C, Qt::ControlModifier);
+    box->button(QMessageBox::No)->click();
+  });
+  QtShowMessageBox(nullptr, Cp("上書きしますか？").c_str(), Cp("減価償却").c_str(), MB_YESNO | MB_ICONQUESTION);
+  EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("はい(Y)   いいえ(N)   \n") + line));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoxesTest, HostUnreachableShowsTheReason) {
+  QtShowHostUnreachable("nobody is logged in to the host");
+  ASSERT_EQ(QtAnswerScript::Messages().size(), 1u);
+  const StSHOWNMESSAGE& m = QtAnswerScript::Messages().back();
+  EXPECT_EQ(m.caption, QStringLiteral("減価償却"));
+  EXPECT_EQ(m.text, QStringLiteral("ホストに接続できませんでした。\n\nnobody is logged in to the host\n\n"
+                                   "アプリケーションを終了します。"));
+  EXPECT_EQ(m.icon, QMessageBox::Warning);
+}
+
+#ifdef QUILL_EXPORT_PROGRAM
+// The windowed program without a host: the reason on standard error, and
+// the program waits on its box instead of vanishing.
+TEST_F(BoxesTest, ProgramWithoutAHostWaitsOnItsBox) {
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("QUILL_HOME"), home_);
+  program.setProcessEnvironment(env);
+  program.start(QStringLiteral(QUILL_EXPORT_PROGRAM), {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  EXPECT_FALSE(program.waitForFinished(1500));
+  EXPECT_TRUE(program.readAllStandardError().contains("quill host: "));
+  program.kill();
+  program.waitForFinished(10000);
+}
+#endif
 
 }  // namespace

@@ -202,6 +202,27 @@ TEST_F(FrameTest, EveryCaptionFitsItsControl) {
   EXPECT_LE(QFontMetrics(group->font()).horizontalAdvance(QStringLiteral("出力先(O)")), group->width() / 2);
 }
 
+TEST_F(FrameTest, LongCompanyNameEndsInAnEllipsisWithTheWholeNameAsTooltip) {
+  const QString full = QStringLiteral(" 株式会社サンプル商事ホールディングス　東日本営業本部　第二事業部　関東甲信越ブロック");
+  handler_.onInit = [&] { frame_.SetControlText(kCompany, QtToCp932(full)); };
+  OpenActive();
+  auto* label = static_cast<QLabel*>(frame_.Control(kCompany));
+  const QString shown = label->text();
+  ASSERT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+  // Whole characters of the name, then the ellipsis, within the field.
+  EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString();
+  EXPECT_GT(shown.size(), 10);
+  EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(shown), label->contentsRect().width());
+  EXPECT_EQ(label->toolTip(), full);
+  EXPECT_EQ(frame_.GetControlText(kCompany), QtToCp932(full));
+  QTest::qWait(10);
+  EXPECT_TRUE(frame_.Window()->grab().save(QStringLiteral(QUILL_UI_SHOT_DIR "/conditions_dialog_long_name.png")));
+  // A name that fits is shown whole, without a tooltip.
+  frame_.SetControlText(kCompany, Cp(" 株式会社サンプル"));
+  EXPECT_EQ(label->text(), QStringLiteral(" 株式会社サンプル"));
+  EXPECT_EQ(label->toolTip(), QString());
+}
+
 TEST_F(FrameTest, InitialFocusIsThePathFieldWithItsTextSelected) {
   handler_.onInit = [this] { frame_.SetControlText(kPath, Cp("C:\\データ\\*.csv")); };
   OpenActive();

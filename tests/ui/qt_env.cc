@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <memory>
@@ -53,6 +54,14 @@ void TempHome::SetUp() {
 void TempHome::TearDown() {
   unsetenv("QUILL_HOME");
   HomeDir().reset();
+}
+
+void TempHome::SetDrivesIni(const QString& ini) {
+  QFile f(home_ + QStringLiteral("/drives.ini"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(ini.toUtf8());
+  f.close();
+  PlWorldReload();
 }
 
 QString TempHome::MakeDir(const QString& rel) {

@@ -18,6 +18,8 @@ class TempHome : public ::testing::Test {
   void TearDown() override;
   // Makes a folder (POSIX, below the home) and returns its path.
   QString MakeDir(const QString& rel);
+  // Writes drives.ini (UTF-8 text) and reloads the drive map.
+  void SetDrivesIni(const QString& ini);
   QString home_;
 };
 

@@ -1,6 +1,7 @@
 // Writes a picture of the conditions dialog with realistic texts, to look at
 // how the Japanese captions render.
 #include <QDialog>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
 
@@ -41,9 +42,13 @@ TEST(ScreenshotTest, LogViewRendersToPng) {
   QtLogView view(QStringLiteral("/x/QuillTalSysErr.txt"),
                  QStringLiteral("\n＜ERROR＞\n資産コード｢ABC-001｣は、英数字以外の文字を含むため連携できません。\n"
                                 "\n＜WARNING＞\n資産名称｢事務所用パーソナルコンピュータ一式｣は、20文字を超えるため切り詰めました。\n"));
-  view.resize(720, 240);
+  view.resize(720, 260);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  // With the search box open on a match, as a user searching sees it.
+  QTest::keyClick(view.editor(), Qt::Key_F, Qt::ControlModifier);
+  view.findBox()->setText(QStringLiteral("資産名称"));
+  QTest::keyClick(view.findBox(), Qt::Key_F3);
   EXPECT_TRUE(view.grab().save(QStringLiteral(QUILL_UI_SHOT_DIR "/log_view.png")));
 }
 
