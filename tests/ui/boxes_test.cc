@@ -265,7 +265,7 @@ TEST_F(BoxesTest, ProgramWithoutAHostWaitsOnItsBox) {
   program.start(QStringLiteral(QUILL_EXPORT_PROGRAM), {});
   ASSERT_TRUE(program.waitForStarted(10000));
   EXPECT_FALSE(program.waitForFinished(1500));
-  EXPECT_TRUE(program.readAllStandardError().contains("quill host: "));
+  EXPECT_TRUE(program.readAllStandardError().contains("quill-host: "));
   program.kill();
   program.waitForFinished(10000);
 }

@@ -64,7 +64,7 @@ class FileSaveDialogTest : public TempHome {
     MakeDir(QStringLiteral("share"));
     // F: is a stick that is not plugged in: its folder is missing.
     SetDrivesIni(QStringLiteral("[Drives]\nC=fixed,%1/drive_c\nD=removable,%1/stick\nE=noroot,%1/none\n"
-                                "F=removable,%1/away\n"
+                                "F=removable,%1/away\nZ=none\n"
                                 "[Shares]\n\\\\srv\\share=%1/share\n")
                      .arg(home_));
   }
