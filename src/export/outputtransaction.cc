@@ -85,12 +85,12 @@ void ClOutputTransaction::TidyFolder(const std::vector<std::string>& finals) {
     if (mine) continue;
     PlFileStatus oldStatus, finalStatus;
     if (PlQueryFile(old.c_str(), &oldStatus) != 0 || !oldStatus.isFile) continue;
-    const int err = PlQueryFile(final.c_str(), &finalStatus);
-    if (err == ENOENT) {
-      if (PlRename(old.c_str(), final.c_str()) == 0) changed = true;
-    } else if (err == 0 && finalStatus.isFile) {
-      if (PlRemove(old.c_str()) == 0) changed = true;
-    }
+    // Put back only where the final name is empty. Beside a final file it
+    // stays: nothing tells an old backup from a file of the user's that
+    // happens to be named so (an earlier export's data file, say).
+    if (PlQueryFile(final.c_str(), &finalStatus) == ENOENT &&
+        PlRename(old.c_str(), final.c_str()) == 0)
+      changed = true;
   }
   if (changed && !finals.empty()) PlSyncFolderOf(finals.front().c_str());
 }

@@ -60,10 +60,9 @@ class ClOutputTransaction {
 
   // Takes the lock of `folder` (a Windows folder part: "C:\out\", "C:" or ""
   // for the current folder) and tidies what an interrupted run left there:
-  // temporaries are removed, and a backup of an earlier version of this
-  // program (a final name with ".quillold" appended) is put back when its
-  // final name is missing, else removed, never one that is itself one of
-  // `finals`.
+  // temporaries are removed, and a backup an earlier version of this
+  // program made (a final name with ".quillold" appended) is put back when
+  // its final name is missing (never one that is itself one of `finals`).
   _OutFailure Begin(const std::string& folder, const std::vector<std::string>& finals);
   bool begun() const { return lock_.held(); }
 

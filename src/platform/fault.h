@@ -37,4 +37,10 @@ bool PlFaultFired(PlFaultPoint point);
 // Called by the platform layer before each operation: true means "fail now".
 bool PlFaultHit(PlFaultPoint point);
 
+// Tests that end the process at a chosen call (a crash, a signal) watch
+// every call: the observer gets the point and the 1-based count of its calls
+// since the last reset, before the call is made. Null stops watching.
+using PlFaultObserver = void (*)(PlFaultPoint point, int call);
+void PlFaultObserve(PlFaultObserver observer);
+
 #endif  // QUILL_PLATFORM_FAULT_H_
