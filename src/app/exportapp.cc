@@ -116,7 +116,7 @@ BOOL ClExportApp::InitInstance() {
 
   const _ExportResult exported = job->GetResult();
   if (exported == ExportResult_Clean || exported == ExportResult_Remarks) {
-    ReportExport(path, job->GetLogPath(), job->GetKindPath());
+    ReportExport(path, job->GetLogPath(), job->GetKindPath(), exported == ExportResult_Remarks);
     if (!job->writer.leftovers().empty()) {
       std::string message = kLeftoversMessage;
       for (const std::string& file : job->writer.leftovers()) message += "\n" + file;
@@ -134,19 +134,18 @@ BOOL ClExportApp::InitInstance() {
 }
 
 void ClExportApp::ReportExport(const char* outputPath, const std::string& logPath,
-                               const std::string& kindPath) {
-  PlFileStatus status;
-  if (!PlGetFileStatus(logPath.c_str(), &status)) status.size = 0;
-
-  if (status.size != 0) {
+                               const std::string& kindPath, bool remarks) {
+  // The job counted the log's entries as it wrote them: that, not the file's
+  // status as read again now, tells whether the log has anything to show.
+  if (remarks) {
     result_ = RunResult_Remarks;
     if (logPresenter_ != nullptr) logPresenter_->ShowLog(logPath.c_str());
     MessageBoxA(nullptr, kRemarksMessage, kTitle, MB_OK | MB_ICONINFORMATION);
     return;
   }
 
+  // An empty log is not put in place by the job.
   result_ = RunResult_Clean;
-  if (status.exists) PlRemove(logPath.c_str());
   char message[1024] = {};
   std::snprintf(message, sizeof message, kSuccessFormat, outputPath, kindPath.c_str());
   MessageBoxA(nullptr, message, kTitle, MB_OK | MB_ICONINFORMATION);

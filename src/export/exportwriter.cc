@@ -123,9 +123,12 @@ bool ClExportWriter::CommitFiles() {
     return false;
   }
   // The companions first and the data file last: a new data file in place
-  // means new companions beside it.
+  // means new companions beside it. An empty log is not kept: an earlier log
+  // goes in its turn, still under the folder's lock, so that a later run's
+  // log is never taken for this run's.
   int slot;
-  const _OutFailure why = transaction_.Commit({OutFile_Ssc, OutFile_Log, OutFile_Data}, &slot);
+  const _OutFailure why = transaction_.Commit({OutFile_Ssc, OutFile_Log, OutFile_Data}, &slot,
+                                              logEntries_ == 0 ? OutFile_Log : -1);
   for (OutputFile& f : files_) f.opened = false;
   if (why != OutFailure_None) {
     Fail(static_cast<_OutFile>(slot >= 0 ? slot : OutFile_Data), why);

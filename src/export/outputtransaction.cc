@@ -135,7 +135,8 @@ void ClOutputTransaction::RemoveBackup(Slot* s, bool report) {
   s->backupPath.clear();
 }
 
-_OutFailure ClOutputTransaction::Commit(std::initializer_list<int> order, int* failedSlot) {
+_OutFailure ClOutputTransaction::Commit(std::initializer_list<int> order, int* failedSlot,
+                                        int dropSlot) {
   *failedSlot = -1;
   order_.assign(order.begin(), order.end());
   _OutFailure failure = lock_.held() ? OutFailure_None : OutFailure_Io;
@@ -172,6 +173,20 @@ _OutFailure ClOutputTransaction::Commit(std::initializer_list<int> order, int* f
   for (int i : order) {
     if (failure != OutFailure_None) break;
     Slot& s = slots_[i];
+    if (i == dropSlot) {
+      // Nothing to keep: the earlier file goes, and so does the temporary.
+      if (s.existed && PlRemove(s.finalPath.c_str()) != 0) {
+        failure = OutFailure_Io;
+        *failedSlot = i;
+        break;
+      }
+      s.placed = true;
+      if (PlRemove(s.tempPath.c_str()) != 0) leftovers_.push_back(s.tempPath);
+      PlForgetOnInterrupt(s.tempTicket);
+      s.tempTicket = -1;
+      s.tempPath.clear();
+      continue;
+    }
     if (PlRename(s.tempPath.c_str(), s.finalPath.c_str()) != 0) {
       failure = FromErrno(errno);
       *failedSlot = i;

@@ -73,15 +73,16 @@ class ClOutputTransaction {
   // Renames the temporaries of the slots in `order` (their files closed
   // without error) over their final names and makes that durable. On a
   // failure the earlier files are put back, *failedSlot names the slot, and
-  // no temporary is left. Releases the lock either way.
-  _OutFailure Commit(std::initializer_list<int> order, int* failedSlot);
+  // no temporary is left. Releases the lock either way. The slot dropSlot
+  // (if any) is not put in place: its final name is emptied at its turn.
+  _OutFailure Commit(std::initializer_list<int> order, int* failedSlot, int dropSlot = -1);
 
   // Removes the temporaries (their files closed) and releases the lock.
   void Abort();
 
-  // Second names of earlier files that could not be removed after a
-  // successful commit (Windows paths; the next run into the folder removes
-  // them).
+  // Second names of earlier files, and the temporary of a dropped slot, that
+  // could not be removed after a successful commit (Windows paths; the next
+  // run into the folder removes them).
   const std::vector<std::string>& leftovers() const { return leftovers_; }
 
  private:

@@ -105,9 +105,14 @@ BOOL PathStripToRootA(char* path) {
 namespace {
 
 // A file is read-only when nobody may write it (the read-only attribute as
-// a file with no write permission bit shows it) or this user may not.
-bool ReadOnlyFile(const std::string& posix, const struct stat& st) {
-  return (st.st_mode & 0222) == 0 || plsys::Access(posix.c_str(), W_OK) != 0;
+// a file with no write permission bit shows it) or this user may not. 0 and
+// *readOnly, or the errno of a test that could not be made.
+int ReadOnlyFile(const std::string& posix, const struct stat& st, bool* readOnly) {
+  *readOnly = (st.st_mode & 0222) == 0;
+  if (*readOnly) return 0;
+  const int err = plsys::Access(posix.c_str(), W_OK);
+  *readOnly = err == EACCES || err == EROFS || err == EPERM;
+  return *readOnly ? 0 : err;
 }
 
 }  // namespace
@@ -124,9 +129,13 @@ int PlAccess(const char* path, int mode) {
   if (!PlMapPath(path, &p)) return -1;
   struct stat st;
   if (Result(plsys::Stat(p.c_str(), true, &st)) != 0) return -1;
-  if ((mode & 2) != 0 && !S_ISDIR(st.st_mode) && ReadOnlyFile(p, st)) {
-    errno = EACCES;
-    return -1;
+  if ((mode & 2) != 0 && !S_ISDIR(st.st_mode)) {
+    bool readOnly;
+    if (Result(ReadOnlyFile(p, st, &readOnly)) != 0) return -1;
+    if (readOnly) {
+      errno = EACCES;
+      return -1;
+    }
   }
   return 0;
 }
@@ -197,7 +206,13 @@ int PlQueryFile(const char* path, PlFileStatus* status) {
   status->isFile = S_ISREG(st.st_mode);
   status->size = status->isFile ? static_cast<std::uint64_t>(st.st_size) : 0;
   status->mode = static_cast<unsigned>(st.st_mode & 07777);
-  status->readOnly = status->isFile && ReadOnlyFile(p, st);
+  if (status->isFile) {
+    const int test = ReadOnlyFile(p, st, &status->readOnly);
+    if (test != 0) {
+      *status = PlFileStatus();
+      return test;
+    }
+  }
   return 0;
 }
 

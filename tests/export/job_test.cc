@@ -99,12 +99,15 @@ TEST_F(JobTest, EmptyLedgerIsCleanAndHoldsTheHeaderOnly) {
   ASSERT_TRUE(admin.ImportJson(R"({"dataNo": 3, "companyName": "Empty", "businessForm": 9})", "empty.json").ok());
   ASSERT_TRUE(admin.Login("tester", 3).ok());
   HostReset();
+  // An earlier log goes with the export that has nothing to log.
+  WriteWinFile("C:\\out\\QuillSevSysErr.txt", "old log\r\n");
   ASSERT_EQ(Export("C:\\out\\empty.csv", "QuillSevSysErr.txt"), ExportResult_Clean);
   std::vector<std::string> lines = SplitLines(ReadWinFile("C:\\out\\empty.csv"));
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[2], "顧問先名称=Empty");
   EXPECT_EQ(lines[3], "");
-  EXPECT_EQ(ReadWinFile("C:\\out\\QuillSevSysErr.txt"), "");
+  EXPECT_EQ(ReadWinFile("C:\\out\\QuillSevSysErr.txt"), "<missing>");
+  EXPECT_EQ(ListFolder("C:\\out"), (std::vector<std::string>{"empty.csv", "syurui.SSC"}));
   std::vector<std::string> kinds = SplitLines(ReadWinFile(kKindPath));
   ASSERT_EQ(kinds.size(), 17u);
   EXPECT_EQ(kinds.back(), "[SisanSyurui]");
