@@ -281,7 +281,7 @@ TEST_F(JobTest, FinalNamesThatCannotTakeTheExport) {
   };
   for (const Case& c : cases) {
     PlaceOldFiles();
-    ASSERT_EQ(std::system(("cd '" + out + "' && chmod 644 * && " + (c.setup.empty() ? ":" : c.setup)).c_str()), 0);
+    ASSERT_EQ(std::system(("cd '" + out + "' && " + (c.setup.empty() ? ":" : c.setup)).c_str()), 0);
     const std::vector<std::string> before = ListFolder("C:\\out");
     EXPECT_EQ(Export(c.path.c_str()), ExportResult_FileFailed) << c.what;
     EXPECT_EQ(failedPath_, c.failed) << c.what;
@@ -291,7 +291,7 @@ TEST_F(JobTest, FinalNamesThatCannotTakeTheExport) {
     EXPECT_EQ(ListFolder("C:\\out"), before) << c.what;
     EXPECT_EQ(ReadWinFile(kPath), "old data\r\n") << c.what;
     EXPECT_EQ(ReadWinFile(kKindPath), "old kinds\r\n") << c.what;
-    ASSERT_EQ(std::system(("cd '" + out + "' && rm -f QuillTalSysErr.txt").c_str()), 0);
+    ASSERT_EQ(std::system(("cd '" + out + "' && rm -f QuillTalSysErr.txt && chmod 644 *").c_str()), 0);
   }
 }
 
