@@ -50,7 +50,8 @@ ReadResult ReadLines(const char* filePath, std::vector<std::string>* lines, int*
   *mode = -1;
   if (err == ENOENT) return kRead_Missing;
   if (err != 0 || !status.isFile || status.size > kMaxFileBytes) return kRead_Failed;
-  *mode = static_cast<int>(status.mode);
+  // Like any earlier file, a read-only one is kept as it is: -2 tells a save.
+  *mode = status.readOnly ? -2 : static_cast<int>(status.mode);
   PlFile file;
   if (!file.Open(filePath, PlOpen_Read)) return kRead_Failed;
   file.SetBinary(true);
@@ -109,7 +110,7 @@ int SaveDestinationLine(const char* filePath, const std::string& key, const char
 
   std::vector<std::string> lines;
   int mode;
-  if (ReadLines(filePath, &lines, &mode) == kRead_Failed) return 0;
+  if (ReadLines(filePath, &lines, &mode) == kRead_Failed || mode == -2) return 0;
   std::string content;
   for (const std::string& line : lines) {
     if (StartsWith(line, key)) continue;

@@ -10,7 +10,7 @@
 // two saves at once never lose or tear a line; the new content goes to a
 // temporary of its own beside the old file and is renamed over it, so a save
 // that fails part-way leaves the previous file as it was. Only a regular file
-// of a bounded size is read.
+// of a bounded size is read, and a read-only one is not replaced.
 #ifndef QUILL_DIALOG_LASTDEST_H_
 #define QUILL_DIALOG_LASTDEST_H_
 
@@ -29,8 +29,9 @@ int LoadDestinationLine(const char* filePath, const std::string& key, std::strin
 
 // Rewrites the file at `filePath` with every line of `key` removed and the
 // line of `key` and `path` at the end; creates the file when missing. 1 when
-// the new file is in place; 0 when the old file could not be read or the new
-// one could not be written, in which case the old file is unchanged.
+// the new file is in place; 0 when the old file could not be read or is
+// read-only, or the new one could not be written, in which case the old file
+// is unchanged.
 int SaveDestinationLine(const char* filePath, const std::string& key, const char* path);
 
 #endif  // QUILL_DIALOG_LASTDEST_H_

@@ -208,6 +208,10 @@ TEST_F(LastDest, OnlyItsOwnFilesAreWritten) {
   struct stat st;
   ASSERT_EQ(stat((dir + "/T.env").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+  // A read-only file is not replaced.
+  ASSERT_EQ(chmod((dir + "/T.env").c_str(), 0444), 0);
+  EXPECT_EQ(SaveDestinationLine(kFile, "me/1/1:", "C:\\other.csv"), 0);
+  EXPECT_EQ(ReadWinFile(kFile), "a/1/1:C:\\a.csv\nme/1/1:C:\\new.csv\n");
 }
 
 }  // namespace
