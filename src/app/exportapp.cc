@@ -24,6 +24,12 @@ constexpr const char kSuccessFormat[] =
     "減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ %s    \n資産種類データ ⇒ %s    \n\n"
     "アプリケーションを終了します。";
 
+// After a successful export: second names of earlier files that could not
+// be removed (the next export into the folder removes them).
+constexpr const char kLeftoversMessage[] =
+    "出力は完了しましたが、次のファイルを削除できませんでした。\n"
+    "次回この出力先に出力するときに削除されます。\n";
+
 }  // namespace
 
 void ClEditorLogPresenter::ShowLog(const char* logPath) {
@@ -112,7 +118,12 @@ BOOL ClExportApp::InitInstance() {
     if (checkOnly_) {
       result_ = exported == ExportResult_Remarks ? RunResult_Remarks : RunResult_Clean;
     } else {
-      ReportExport(path, job->GetLogPath(), job->GetKindPath());
+      ReportExport(path, job->GetLogPath(), job->GetKindPath(), exported == ExportResult_Remarks);
+      if (!job->writer.leftovers().empty()) {
+        std::string message = kLeftoversMessage;
+        for (const std::string& file : job->writer.leftovers()) message += "\n" + file;
+        MessageBoxA(nullptr, message.c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
+      }
     }
   } else {
     // An export that could not be completed is never reported as done.
@@ -126,19 +137,18 @@ BOOL ClExportApp::InitInstance() {
 }
 
 void ClExportApp::ReportExport(const char* outputPath, const std::string& logPath,
-                               const std::string& kindPath) {
-  PlFileStatus status;
-  if (!PlGetFileStatus(logPath.c_str(), &status)) status.size = 0;
-
-  if (status.size != 0) {
+                               const std::string& kindPath, bool remarks) {
+  // The job counted the log's entries as it wrote them: that, not the file's
+  // status as read again now, tells whether the log has anything to show.
+  if (remarks) {
     result_ = RunResult_Remarks;
     if (logPresenter_ != nullptr) logPresenter_->ShowLog(logPath.c_str());
     MessageBoxA(nullptr, kRemarksMessage, kTitle, MB_OK | MB_ICONINFORMATION);
     return;
   }
 
+  // An empty log is not put in place by the job.
   result_ = RunResult_Clean;
-  if (status.exists) PlRemove(logPath.c_str());
   char message[1024] = {};
   std::snprintf(message, sizeof message, kSuccessFormat, outputPath, kindPath.c_str());
   MessageBoxA(nullptr, message, kTitle, MB_OK | MB_ICONINFORMATION);

@@ -95,7 +95,7 @@ class ClExportApp {
   void EnterProgramFolder();
   // After a complete export: the log check, the viewer, the result message.
   void ReportExport(const char* outputPath, const std::string& logPath,
-                    const std::string& kindPath);
+                    const std::string& kindPath, bool remarks);
 
   const ClEdition& edition_;
   ClDialogFrame* frame_;

@@ -5,9 +5,12 @@
 // directly followed by the destination path and a single LF, in CP932 with
 // no header. A key counts only at the start of a line, so a user id that ends
 // with another user's id never picks up or removes that user's line. Saving
-// moves the key's line to the end. The new content is written to a
-// temporary file beside the old one and renamed over it, so a save that
-// fails part-way leaves the previous file as it was.
+// moves the key's line to the end. A save holds the folder's lock
+// (folderlock.h) from reading the old content to renaming the new one, so
+// two saves at once never lose or tear a line; the new content goes to a
+// temporary of its own beside the old file and is renamed over it, so a save
+// that fails part-way leaves the previous file as it was. Only a regular file
+// of a bounded size is read, and a read-only one is not replaced.
 #ifndef QUILL_DIALOG_LASTDEST_H_
 #define QUILL_DIALOG_LASTDEST_H_
 
@@ -26,8 +29,9 @@ int LoadDestinationLine(const char* filePath, const std::string& key, std::strin
 
 // Rewrites the file at `filePath` with every line of `key` removed and the
 // line of `key` and `path` at the end; creates the file when missing. 1 when
-// the new file is in place; 0 when the old file could not be read or the new
-// one could not be written, in which case the old file is unchanged.
+// the new file is in place; 0 when the old file could not be read or is
+// read-only, or the new one could not be written, in which case the old file
+// is unchanged.
 int SaveDestinationLine(const char* filePath, const std::string& key, const char* path);
 
 #endif  // QUILL_DIALOG_LASTDEST_H_

@@ -5,7 +5,6 @@
 #include "platform/mbcs.h"
 
 const char kKindFileName[] = "syurui.SSC";
-const char kTemporarySuffix[] = ".quilltmp";
 
 std::size_t FolderPartLength(const char* path) {
   std::size_t at = PlFindLastChar(path, '\\');

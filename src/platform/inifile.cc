@@ -1,6 +1,7 @@
 #include "platform/inifile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include "platform/mbcs.h"
 #include "platform/sys.h"
@@ -77,14 +78,24 @@ bool PlIniFind(std::string_view text, std::string_view section, std::string_view
 }
 
 bool PlReadWholeFile(const std::string& posixPath, std::string* out) {
+  // Settings files are small: a regular file up to this size is read; a
+  // pipe, a device (a link to one) or anything larger is not, and never
+  // waited on.
+  constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
   out->clear();
   int fd;
-  if (plsys::Open(posixPath.c_str(), O_RDONLY, 0, &fd) != 0) return false;
+  if (plsys::Open(posixPath.c_str(), O_RDONLY | O_NONBLOCK, 0, &fd) != 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxBytes) {
+    plsys::Close(fd);
+    return false;
+  }
   char chunk[16384];
   for (;;) {
     std::size_t got;
-    if (plsys::Read(fd, chunk, sizeof chunk, &got) != 0) {
+    if (plsys::Read(fd, chunk, sizeof chunk, &got) != 0 || out->size() + got > kMaxBytes) {
       plsys::Close(fd);
+      out->clear();
       return false;
     }
     if (got == 0) break;

@@ -3,11 +3,18 @@
 #include "dialog/lastdest.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "dialog_world.h"
 #include "platform/fault.h"
+#include "platform/fileapi.h"
 
 namespace {
 
@@ -18,6 +25,13 @@ class LastDest : public DialogWorld {
   void SetUp() override {
     DialogWorld::SetUp();
     MakeFolder("C:\\env");
+  }
+  // The names in the folder of kFile, sorted.
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    PlListFolder("C:\\env", &names);
+    std::sort(names.begin(), names.end());
+    return names;
   }
 };
 
@@ -34,7 +48,7 @@ TEST_F(LastDest, FirstSaveThenResaveMovesTheLineToTheEnd) {
   EXPECT_EQ(SaveDestinationLine(kFile, "v/1/2:", "C:\\v.csv"), 1);
   EXPECT_EQ(SaveDestinationLine(kFile, "u/1/2:", "C:\\表\\b.csv"), 1);
   EXPECT_EQ(ReadWinFile(kFile), "v/1/2:C:\\v.csv\nu/1/2:C:\\表\\b.csv\n");
-  EXPECT_FALSE(Exists("C:\\env\\T.env.tmp"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"T.env"});
 
   std::string path;
   EXPECT_EQ(LoadDestinationLine(kFile, "u/1/2:", &path), 1);
@@ -96,7 +110,8 @@ TEST_F(LastDest, FailedSaveLeavesTheOldFileWhole) {
   // one, never a mixture, no temporary file stays, and success is reported
   // only with the new content in place.
   for (PlFaultPoint point : {PlFault_Open, PlFault_Read, PlFault_Write, PlFault_Sync,
-                             PlFault_Close, PlFault_Rename}) {
+                             PlFault_Close, PlFault_Rename, PlFault_Stat, PlFault_OpenDir,
+                             PlFault_Lock}) {
     for (int n = 1;; ++n) {
       WriteWinFile(kFile, old);
       PlFaultArm(point, n);
@@ -108,7 +123,7 @@ TEST_F(LastDest, FailedSaveLeavesTheOldFileWhole) {
       if (saved) {
         EXPECT_EQ(now, updated) << point << "/" << n;
       }
-      EXPECT_FALSE(Exists("C:\\env\\T.env.tmp")) << point << "/" << n;
+      EXPECT_EQ(Names(), std::vector<std::string>{"T.env"}) << point << "/" << n;
       if (!fired) {
         EXPECT_EQ(saved, 1) << point << "/" << n;
         break;
@@ -119,8 +134,84 @@ TEST_F(LastDest, FailedSaveLeavesTheOldFileWhole) {
   PlFaultArm(PlFault_Write, 1);
   EXPECT_EQ(SaveDestinationLine("C:\\env\\new.env", "me/1/1:", "C:\\new.csv"), 0);
   PlFaultReset();
-  EXPECT_FALSE(Exists("C:\\env\\new.env"));
-  EXPECT_FALSE(Exists("C:\\env\\new.env.tmp"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"T.env"});
+}
+
+// Saves of several programs at once (other users, other selections) wait
+// for each other: every line arrives, whole, once.
+TEST_F(LastDest, SavesAtOnceLoseNoLine) {
+  constexpr int kRuns = 8, kSaves = 15;
+  std::fflush(stdout);
+  std::vector<pid_t> pids;
+  for (int r = 0; r < kRuns; ++r) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const std::string key = "user" + std::to_string(r) + "/1/1:";
+      int failed = 0;
+      for (int i = 0; i < kSaves; ++i) {
+        const std::string path = "C:\\out\\" + std::to_string(r) + "-" + std::to_string(i) + ".csv";
+        if (SaveDestinationLine(kFile, key, path.c_str()) != 1) ++failed;
+      }
+      _exit(failed);
+    }
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "failed saves: " << WEXITSTATUS(status);
+  }
+  for (int r = 0; r < kRuns; ++r) {
+    std::string path;
+    EXPECT_EQ(LoadDestinationLine(kFile, "user" + std::to_string(r) + "/1/1:", &path), 1) << r;
+    EXPECT_EQ(path, "C:\\out\\" + std::to_string(r) + "-" + std::to_string(kSaves - 1) + ".csv");
+  }
+  const std::string all = ReadWinFile(kFile);
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), kRuns) << all;
+  EXPECT_EQ(Names(), std::vector<std::string>{"T.env"});
+}
+
+// Names planted where a temporary used to go receive nothing; the file
+// itself is read only when it is a regular file of a sensible size, and
+// never waited on; a saved file keeps its permissions.
+TEST_F(LastDest, OnlyItsOwnFilesAreWritten) {
+  const std::string dir = Posix("c/env");
+  const std::string victim = Posix("c/victim.txt");
+  const std::string line = "me/1/1:C:\\new.csv\n";
+  struct Case {
+    const char* what;
+    std::string setup;  // shell commands run in the folder
+    int saved;
+    std::string after;  // the file's content afterwards ("" skips)
+  } cases[] = {
+      {"symbolic link at the old temporary", "ln -s '" + victim + "' T.env.tmp", 1, line},
+      {"hard link at the old temporary", "ln '" + victim + "' T.env.tmp", 1, line},
+      {"pipe as the file", "mkfifo T.env", 0, ""},
+      {"link to a device as the file", "ln -s /dev/zero T.env", 0, ""},
+      {"file beyond the size limit", "head -c 5000000 /dev/zero | tr '\\0' x > T.env", 0, ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && echo mine > '" + victim +
+                           "' && cd '" + dir + "' && " + c.setup).c_str()), 0) << c.what;
+    std::string path = "unchanged";
+    EXPECT_EQ(LoadDestinationLine(kFile, "me/1/1:", &path), 0) << c.what;
+    EXPECT_EQ(SaveDestinationLine(kFile, "me/1/1:", "C:\\new.csv"), c.saved) << c.what;
+    if (!c.after.empty()) {
+      EXPECT_EQ(ReadWinFile(kFile), c.after) << c.what;
+    }
+    EXPECT_EQ(ReadWinFile(("C:\\..\\victim.txt")), "mine\n") << c.what;
+  }
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+  WriteWinFile(kFile, "a/1/1:C:\\a.csv\n");
+  ASSERT_EQ(chmod((dir + "/T.env").c_str(), 0600), 0);
+  EXPECT_EQ(SaveDestinationLine(kFile, "me/1/1:", "C:\\new.csv"), 1);
+  struct stat st;
+  ASSERT_EQ(stat((dir + "/T.env").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  // A read-only file is not replaced.
+  ASSERT_EQ(chmod((dir + "/T.env").c_str(), 0444), 0);
+  EXPECT_EQ(SaveDestinationLine(kFile, "me/1/1:", "C:\\other.csv"), 0);
+  EXPECT_EQ(ReadWinFile(kFile), "a/1/1:C:\\a.csv\nme/1/1:C:\\new.csv\n");
 }
 
 }  // namespace

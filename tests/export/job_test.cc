@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "export/logcatalog.h"
 #include "export_world.h"
@@ -99,12 +103,15 @@ TEST_F(JobTest, EmptyLedgerIsCleanAndHoldsTheHeaderOnly) {
   ASSERT_TRUE(admin.ImportJson(R"({"dataNo": 3, "companyName": "Empty", "businessForm": 9})", "empty.json").ok());
   ASSERT_TRUE(admin.Login("tester", 3).ok());
   HostReset();
+  // An earlier log goes with the export that has nothing to log.
+  WriteWinFile("C:\\out\\QuillSevSysErr.txt", "old log\r\n");
   ASSERT_EQ(Export("C:\\out\\empty.csv", "QuillSevSysErr.txt"), ExportResult_Clean);
   std::vector<std::string> lines = SplitLines(ReadWinFile("C:\\out\\empty.csv"));
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[2], "顧問先名称=Empty");
   EXPECT_EQ(lines[3], "");
-  EXPECT_EQ(ReadWinFile("C:\\out\\QuillSevSysErr.txt"), "");
+  EXPECT_EQ(ReadWinFile("C:\\out\\QuillSevSysErr.txt"), "<missing>");
+  EXPECT_EQ(ListFolder("C:\\out"), (std::vector<std::string>{"empty.csv", "syurui.SSC"}));
   std::vector<std::string> kinds = SplitLines(ReadWinFile(kKindPath));
   ASSERT_EQ(kinds.size(), 17u);
   EXPECT_EQ(kinds.back(), "[SisanSyurui]");
@@ -243,6 +250,99 @@ TEST_F(JobTest, FileFailuresAtEveryStepKeepEarlierFiles) {
     }
     EXPECT_GT(n, 1) << "point " << point << " was never reached";
   }
+}
+
+// Final names the export must not or cannot replace: refused with the
+// file's path and, on a line of its own, why; the earlier files stay as they
+// were and nothing of the run is left.
+TEST_F(JobTest, FinalNamesThatCannotTakeTheExport) {
+  ImportLedger("ledger_mix.json", 7);
+  std::string tooLong = "C:\\out\\";
+  for (int i = 0; i < 86; ++i) tooLong += "あ";  // 258 bytes in UTF-8 on disk
+  tooLong += ".csv";
+  const std::string out = Posix("C:\\out");
+  const struct Case {
+    const char* what;
+    std::string setup;  // shell commands run in the folder
+    std::string path;   // of the data file
+    std::string failed;
+    const char* detail;
+  } cases[] = {
+      {"read-only kind file", "chmod 444 syurui.SSC", kPath, kKindPath,
+       "ファイルが読み取り専用のため、置き換えられません。"},
+      {"read-only data file", "chmod 444 assets.csv", kPath, kPath,
+       "ファイルが読み取り専用のため、置き換えられません。"},
+      {"pipe as the log", "rm QuillTalSysErr.txt && mkfifo QuillTalSysErr.txt", kPath, kLogPath,
+       "出力先の名前はファイルではないため、置き換えられません。"},
+      {"data file named as a temporary", "", "C:\\out\\.quill-abcdefghij23.tmp",
+       "C:\\out\\.quill-abcdefghij23.tmp", "この名前は出力中の一時ファイルに使われるため、使用できません。"},
+      {"name longer than the file system holds", "", tooLong, tooLong,
+       "ファイル名が長すぎるため、このコンピュータでは作成できません。"},
+  };
+  for (const Case& c : cases) {
+    PlaceOldFiles();
+    ASSERT_EQ(std::system(("cd '" + out + "' && " + (c.setup.empty() ? ":" : c.setup)).c_str()), 0);
+    const std::vector<std::string> before = ListFolder("C:\\out");
+    EXPECT_EQ(Export(c.path.c_str()), ExportResult_FileFailed) << c.what;
+    EXPECT_EQ(failedPath_, c.failed) << c.what;
+    EXPECT_EQ(failure_, "減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ " + c.failed + "\n" +
+                            c.detail + "\n\nアプリケーションを終了します。")
+        << c.what;
+    EXPECT_EQ(ListFolder("C:\\out"), before) << c.what;
+    EXPECT_EQ(ReadWinFile(kPath), "old data\r\n") << c.what;
+    EXPECT_EQ(ReadWinFile(kKindPath), "old kinds\r\n") << c.what;
+    ASSERT_EQ(std::system(("cd '" + out + "' && rm -f QuillTalSysErr.txt && chmod 644 *").c_str()), 0);
+  }
+}
+
+// A name as long as this file system holds exports: the temporaries have
+// short names of their own, never the final name and a suffix.
+TEST_F(JobTest, LongestNamesExport) {
+  ImportLedger("ledger_mix.json", 7);
+  std::string path = "C:\\out\\";
+  for (int i = 0; i < 81; ++i) path += "あ";  // 166 bytes in CP932, 247 in UTF-8
+  path += ".csv";
+  ASSERT_EQ(Export(path.c_str()), ExportResult_Remarks) << Utf8(failure_);
+  EXPECT_EQ(ReadWinFile(path), ReadDataFile("mix_expected.csv"));
+}
+
+// A replaced file keeps its permissions; new files take the umask's.
+TEST_F(JobTest, ReplacedFilesKeepTheirMode) {
+  ImportLedger("ledger_mix.json", 7);
+  PlaceOldFiles();
+  ASSERT_EQ(chmod(Posix(kPath).c_str(), 0600), 0);
+  ASSERT_EQ(chmod(Posix(kKindPath).c_str(), 0640), 0);
+  ASSERT_EQ(std::system(("rm '" + Posix(kLogPath) + "'").c_str()), 0);
+  const mode_t old = umask(022);
+  ASSERT_EQ(Export(), ExportResult_Remarks);
+  umask(old);
+  struct stat st;
+  ASSERT_EQ(stat(Posix(kPath).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(stat(Posix(kKindPath).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ASSERT_EQ(stat(Posix(kLogPath).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// Another run holding the folder past the wait: the export fails at its
+// first file and says why.
+TEST_F(JobTest, FolderHeldByAnotherRun) {
+  ImportLedger("ledger_mix.json", 7);
+  PlaceOldFiles();
+  const int fd = open(Posix("C:\\out").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  setenv("QUILL_LOCK_WAIT_MS", "100", 1);
+  EXPECT_EQ(Export(), ExportResult_FileFailed);
+  unsetenv("QUILL_LOCK_WAIT_MS");
+  close(fd);
+  EXPECT_EQ(failure_, "減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ " + std::string(kLogPath) +
+                          "\n出力先フォルダには別の出力が書き込み中です。終わってから、もう一度実行してください。"
+                          "\n\nアプリケーションを終了します。");
+  ExpectOldFiles("held folder");
+  // Released: the next export goes through.
+  EXPECT_EQ(Export(), ExportResult_Remarks);
 }
 
 }  // namespace

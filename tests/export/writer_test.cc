@@ -140,7 +140,12 @@ class WriterTest : public ExportWorld {
     w_->CloseFile(OutFile_Ssc);
     ASSERT_TRUE(w_->CommitFiles()) << w_->failedPath();
     data_ = ReadWinFile(kPath);
+    // A log without entries is not put in place.
     log_ = ReadWinFile(kLogPath);
+    if (w_->logEntries() == 0) {
+      EXPECT_EQ(log_, "<missing>");
+      log_.clear();
+    }
     kinds_ = ReadWinFile(kKindPath);
   }
 

@@ -1,6 +1,9 @@
 // Reading INI values with the private-profile rules.
 #include "platform/ini.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -61,6 +64,22 @@ TEST_F(PlHomeTest, PrivateProfileValues) {
   WriteFile("drive_c/windows/quill.ini", "[a]\nb=c\n");
   EXPECT_EQ(GetPrivateProfileStringA("A", "B", "", buf, sizeof buf, "quill.ini"), 1u);
   EXPECT_STREQ(buf, "c");
+}
+
+}  // namespace
+
+namespace {
+
+// A pipe or a device at the file's name reads as a missing file, at once.
+TEST_F(PlHomeTest, PrivateProfileOnlyFromRegularFiles) {
+  MakeDirs(home_ + "/drive_c/prog");
+  ASSERT_EQ(mkfifo((home_ + "/drive_c/prog/pipe.ini").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", (home_ + "/drive_c/prog/zero.ini").c_str()), 0);
+  for (const char* file : {"C:\\prog\\pipe.ini", "C:\\prog\\zero.ini"}) {
+    char buf[16] = "x";
+    EXPECT_EQ(GetPrivateProfileStringA("ProgramLevel", "GK13", "none", buf, sizeof buf, file), 4u) << file;
+    EXPECT_STREQ(buf, "none") << file;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app_world.h"
 #include "dialog/conditiondlg.h"
 #include "dialog/scripted_frame.h"
+#include "export/outputtransaction.h"
 #include "hoststub/admin.h"
 #include "platform/fault.h"
 #include "platform/fileapi.h"
@@ -65,9 +66,13 @@ const char kNewEnv[] = "other/1/1:C:\\x.csv\nuser1/1/1:C:\\out\\a.csv\n";
 const char kFailHead[] = "減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ ";
 const char kFailTail[] = "\n\nアプリケーションを終了します。";
 
-const PlFaultPoint kPoints[] = {PlFault_Open,  PlFault_Write, PlFault_Sync,  PlFault_Close,
-                                PlFault_Rename, PlFault_Mkdir, PlFault_Remove, PlFault_Read};
-const char* const kPointNames[] = {"open", "write", "sync", "close", "rename", "mkdir", "remove", "read"};
+const PlFaultPoint kPoints[] = {PlFault_Open,   PlFault_Write,   PlFault_Sync,     PlFault_Close,
+                                PlFault_Rename, PlFault_Mkdir,   PlFault_Remove,   PlFault_Read,
+                                PlFault_Stat,   PlFault_OpenDir, PlFault_RealPath, PlFault_Lock,
+                                PlFault_Link,   PlFault_Spawn};
+const char* const kPointNames[] = {"open",   "write",   "sync",     "close", "rename",
+                                   "mkdir",  "remove",  "read",     "stat",  "opendir",
+                                   "realpath", "lock",  "link",     "spawn"};
 
 std::string U8(const std::string& cp932) {
   std::string utf8;
@@ -206,18 +211,17 @@ class FaultWalk : public AppWorld {
           std::vector<std::string> want = {"a.csv", "syurui.SSC"};
           if (success == RunResult_Remarks) want.push_back("QuillTalSysErr.txt");
           std::vector<std::string> names = Names("C:\\out");
-          // An earlier file steps aside under a backup name while the new
-          // one goes into place; when that backup cannot be removed it stays,
-          // whole.
+          // An earlier file keeps a second name while the new one goes into
+          // place; when that name cannot be removed it stays, whole (and so
+          // does the temporary of an empty log).
           if (kPoints[p] == PlFault_Remove && fired) {
             for (auto it = names.begin(); it != names.end();) {
-              const std::string::size_type dot = it->rfind(".quillold");
-              if (dot == std::string::npos || dot + 9 != it->size()) {
+              if (!IsOutputTemporaryName(*it)) {
                 ++it;
                 continue;
               }
               const std::string content = ReadWinFile(("C:\\out\\" + *it).c_str());
-              EXPECT_EQ(content.rfind("earlier ", 0), 0u) << what << ": " << *it;
+              EXPECT_TRUE(content.rfind("earlier ", 0) == 0 || content.empty()) << what << ": " << *it;
               it = names.erase(it);
             }
           }
@@ -254,15 +258,23 @@ class FaultWalk : public AppWorld {
         EXPECT_TRUE(settings.empty() || settings == std::vector<std::string>{"QuillTalExport.env"})
             << what << ": " << settings.size() << " files in the settings folder";
         if (!fired) break;
-        ASSERT_LT(n, 100) << what;
+        ASSERT_LT(n, 400) << what;
       }
-      // Some call of open, write, sync, close and rename is one of the output
-      // files', and failing it must fail the export.
-      if (kPoints[p] != PlFault_Mkdir && kPoints[p] != PlFault_Remove && kPoints[p] != PlFault_Read) {
+      // Some call of open, write, sync, close, rename, stat, opendir and lock
+      // is one of the output files', and failing it must fail the export.
+      // (Without a second name an earlier file only cannot come back; a path
+      // that cannot be resolved is used as it is written.)
+      const PlFaultPoint point = kPoints[p];
+      if (point != PlFault_Mkdir && point != PlFault_Remove && point != PlFault_Read &&
+          point != PlFault_Link && point != PlFault_RealPath && point != PlFault_Spawn) {
         EXPECT_GT(failedExports, 0) << kPointNames[p] << " never failed the export";
       }
-      // Folders are made only when they are missing.
-      if (kPoints[p] != PlFault_Mkdir || !earlier_) {
+      // Folders are made only when they are missing, earlier files get second
+      // names only when there are some, and no viewer is started here.
+      const bool reached = point == PlFault_Mkdir ? !earlier_
+                           : point == PlFault_Link ? earlier_
+                                                   : point != PlFault_Spawn;
+      if (reached) {
         EXPECT_GT(n, 1) << kPointNames[p] << " was never reached";
       }
     }

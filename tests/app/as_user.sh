@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a test as an ordinary user: started as root (as CI is), it drops to
+# nobody (uid and gid 65534, no supplementary groups) first; started as
+# anybody else, it runs the test as that user. The build folder and the
+# sources must be readable by that user; the tests make their own folders
+# under /tmp.
+# Usage: as_user.sh PROGRAM [ARGUMENTS...]
+set -u
+if [ "$(id -u)" -ne 0 ]; then
+  exec "$@"
+fi
+for f in "$@"; do
+  if [ -e "$f" ] && ! setpriv --reuid=65534 --regid=65534 --clear-groups test -r "$f"; then
+    echo "as_user.sh: $f cannot be read by uid 65534; make the build and source folders readable" >&2
+    exit 1
+  fi
+done
+exec setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all \
+  env HOME=/tmp USER=nobody LOGNAME=nobody "$@"
