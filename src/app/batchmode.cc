@@ -100,10 +100,15 @@ std::string UsageText(const char* programName) {
          "A completed run ends with one summary line: rows written, log entries by\n"
          "ERROR and WARNING, and each file's Windows path with its path on this machine.\n"
          "\n"
+         "Exports into one folder take turns: a run waits up to 30 seconds for another\n"
+         "run into the same folder to finish (QUILL_LOCK_WAIT_MS sets the wait in\n"
+         "milliseconds), then fails.\n"
+         "\n"
          "Exit status: 0 exported without remarks, 1 exported with remarks,\n"
          "2 refused or cancelled, a bad option, or no display for the dialog,\n"
          "3 no connection to the host (nobody logged in) or an incompatible\n"
-         "installation, 4 the export failed.\n";
+         "installation, 4 the export failed or was interrupted (SIGINT, SIGTERM or\n"
+         "SIGHUP: the run's unfinished files are removed, earlier files stay).\n";
 }
 
 bool DestinationForDialog(const std::string& dest, std::string* winPath, std::string* error) {
