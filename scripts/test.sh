@@ -7,6 +7,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
+
+# Some tests run again as an ordinary user: from root (as CI runs) they drop
+# to uid 65534, which must be able to reach the checkout and read the build.
+# Files are made readable by others; folders above the checkout get only the
+# search bit for others, never the read bit.
+umask 022
+if [ "$(id -u)" -eq 0 ]; then
+  chmod -R o+rX .
+  d=$(dirname "$PWD")
+  while [ "$d" != / ]; do
+    [ -n "$(find "$d" -maxdepth 0 -perm -o=x)" ] || chmod o+x "$d"
+    d=$(dirname "$d")
+  done
+fi
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_WERROR=ON
