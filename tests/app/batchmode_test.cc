@@ -9,7 +9,8 @@
 
 #include "app/batchframe.h"
 #include "app/batchmode.h"
-#include "app_world.h"
+#include "support/app_world.h"
+#include "support/batch_run.h"
 #include "hoststub/admin.h"
 #include "platform/mbcs.h"
 #include "platform/winworld.h"
@@ -101,14 +102,10 @@ class BatchMode : public AppWorld {
   }
   // Runs RunBatch with standard output and error caught in files.
   int RunCaptured(ClCommandLine c) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    int status = RunBatch(kEditionSev, c);
-    out = testing::internal::GetCapturedStdout();
-    err = testing::internal::GetCapturedStderr();
-    return status;
+    const StBatchRun run = RunBatchCaptured(kEditionSev, c);
+    out = run.out;
+    err = run.err;
+    return run.status;
   }
   // Every file below the home folder with its size and modification time,
   // the fake editor's record left out.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/exportapp.h"
-#include "app_world.h"
+#include "support/app_world.h"
 #include "dialog/scripted_frame.h"
 #include "hoststub/admin.h"
 #include "platform/fault.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/levelcheck.h"
-#include "app_world.h"
+#include "support/app_world.h"
 #include "dialog/scripted_frame.h"
 #include "platform/fileapi.h"
 #include "platform/msgbox.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/logviewer.h"
-#include "app_world.h"
+#include "support/app_world.h"
 #include "platform/process.h"
 
 namespace {

@@ -1,51 +1,33 @@
 #include "dialog_world.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 
-#include "hoststub/admin.h"
-#include "platform/fault.h"
 #include "platform/file.h"
 #include "platform/fileapi.h"
 #include "platform/winworld.h"
 
 void DialogWorld::SetUp() {
-  char pattern[] = "/tmp/quill-dialog-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  home_ = pattern;
-  std::filesystem::create_directories(home_ + "/c");
-  std::filesystem::create_directories(home_ + "/d");
-  std::filesystem::create_directories(home_ + "/e");
-  std::filesystem::create_directories(home_ + "/r");
-  std::filesystem::create_directories(home_ + "/share");
-  std::ofstream ini(home_ + "/drives.ini", std::ios::binary);
-  ini << "[Drives]\n"
-      << "C=fixed," << home_ << "/c\n"
-      << "D=cdrom," << home_ << "/d\n"
-      << "E=removable," << home_ << "/e\n"
-      << "M=removable," << home_ << "/no-medium\n"
-      << "N=noroot\n"
-      << "R=ramdisk," << home_ << "/r\n"
-      << "[Shares]\n"
-      << "\\\\srv\\share=" << home_ << "/share\n"
-      << "\\\\srv\\gone=" << home_ << "/missing\n";
-  ini.close();
-  setenv("QUILL_HOME", home_.c_str(), 1);
-  PlWorldReload();
-  HostReset();
-  ClHostAdmin admin(home_);
-  const StHostStatus s = admin.Init(false);
-  ASSERT_TRUE(s.ok()) << s.message();
-  PlFaultReset();
+  world_ = std::make_unique<TempWorld>("dialog");
+  ASSERT_TRUE(world_->ok());
+  home_ = world_->home();
+  for (const char* folder : {"c", "d", "e", "r", "share"})
+    ASSERT_TRUE(world_->MakeHomeFolder(folder));
+  world_->SetDrives(
+      "[Drives]\n"
+      "C=fixed,@/c\n"
+      "D=cdrom,@/d\n"
+      "E=removable,@/e\n"
+      "M=removable,@/no-medium\n"
+      "N=noroot\n"
+      "R=ramdisk,@/r\n"
+      "[Shares]\n"
+      "\\\\srv\\share=@/share\n"
+      "\\\\srv\\gone=@/missing\n");
+  const std::string why = world_->InitHost(false);
+  ASSERT_EQ(why, "");
 }
 
-void DialogWorld::TearDown() {
-  PlFaultReset();
-  HostReset();
-  std::filesystem::remove_all(home_);
-}
+void DialogWorld::TearDown() { world_.reset(); }
 
 void DialogWorld::WriteWinFile(const char* winPath, const std::string& content) {
   PlFile f;

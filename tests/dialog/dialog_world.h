@@ -1,5 +1,4 @@
-// A throw-away Windows world for the dialog tests: a temporary QUILL_HOME
-// with a drive map of every drive type, two network shares (one backed by a
+// The fixture of the dialog tests: a TempWorld with a drive map of every drive type, two network shares (one backed by a
 // folder, one by a missing folder) and a host database whose folders point
 // at drive C.
 #ifndef QUILL_TESTS_DIALOG_DIALOG_WORLD_H_
@@ -7,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include "support/temp_world.h"
 
 class DialogWorld : public ::testing::Test {
  protected:
@@ -15,7 +17,7 @@ class DialogWorld : public ::testing::Test {
   void TearDown() override;
 
   // POSIX path of a name under the home folder.
-  std::string Posix(const std::string& rel) const { return home_ + "/" + rel; }
+  std::string Posix(const std::string& rel) const { return world_->HomePath(rel); }
 
   // Files and folders by Windows path, through the platform layer.
   static void WriteWinFile(const char* winPath, const std::string& content);
@@ -24,6 +26,7 @@ class DialogWorld : public ::testing::Test {
   static bool Exists(const char* winPath);
   static void MakeFolder(const char* winPath);
 
+  std::unique_ptr<TempWorld> world_;
   std::string home_;
 };
 

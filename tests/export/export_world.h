@@ -1,45 +1,50 @@
-// A throw-away Windows world for the export tests: a temporary QUILL_HOME
-// with the default drive map (C: is its drive_c), an empty host database, and
-// helpers to read and write files by Windows path.
+// The fixture of the export tests: a TempWorld with the default drive map
+// (C: is its drive_c), an empty host database and a fixed date.
 #ifndef QUILL_TESTS_EXPORT_EXPORT_WORLD_H_
 #define QUILL_TESTS_EXPORT_EXPORT_WORLD_H_
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "support/temp_world.h"
+#include "support/texts.h"
 
 class ExportWorld : public ::testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  void SetUp() override {
+    world_ = std::make_unique<TempWorld>("export", "20210405");
+    ASSERT_TRUE(world_->ok());
+    const std::string why = world_->InitHost();
+    ASSERT_EQ(why, "");
+  }
+  void TearDown() override { world_.reset(); }
 
-  const std::string& home() const { return home_; }
-  // The POSIX path of a Windows path ("" when it does not map).
-  std::string Posix(const std::string& winPath);
-  // Creates a folder (and its parents) by Windows path.
-  void MakeFolder(const std::string& winPath);
-  void WriteWinFile(const std::string& winPath, const std::string& content);
-  // The whole file, or "<missing>".
-  std::string ReadWinFile(const std::string& winPath);
-  // Names in a folder (CP932), sorted.
-  std::vector<std::string> ListFolder(const std::string& winPath);
+  const std::string& home() const { return world_->home(); }
+  std::string Posix(const std::string& winPath) { return world_->Posix(winPath); }
+  void MakeFolder(const std::string& winPath) { ASSERT_TRUE(world_->MakeWinFolder(winPath)) << winPath; }
+  void WriteWinFile(const std::string& winPath, const std::string& content) {
+    ASSERT_TRUE(world_->WriteWinFile(winPath, content)) << winPath;
+  }
+  std::string ReadWinFile(const std::string& winPath) { return world_->ReadWinFile(winPath); }
+  std::vector<std::string> ListFolder(const std::string& winPath) { return world_->ListWinFolder(winPath); }
 
   // Imports a ledger file of tests/export/data and logs user "tester" in
   // with that data set selected.
-  void ImportLedger(const std::string& fileName, int dataNo);
+  void ImportLedger(const std::string& fileName, int dataNo) {
+    const std::string why = world_->ImportAndLogin(SourcePath("tests/export/data/" + fileName), dataNo);
+    ASSERT_EQ(why, "");
+  }
 
  private:
-  std::string home_;
+  std::unique_ptr<TempWorld> world_;
 };
 
 // The contents of a file of tests/export/data, byte for byte.
-std::string ReadDataFile(const std::string& name);
-// Turns CP932 text into UTF-8 for readable failure messages.
-std::string Utf8(const std::string& cp932);
-// Splits a line (without its CR LF) at every ",".
-std::vector<std::string> SplitFields(const std::string& line);
-// The lines of a file, each without its CR LF.
-std::vector<std::string> SplitLines(const std::string& text);
+inline std::string ReadDataFile(const std::string& name) {
+  return ReadSourceFile("tests/export/data/" + name);
+}
 
 #endif  // QUILL_TESTS_EXPORT_EXPORT_WORLD_H_

@@ -1,32 +1,17 @@
 #include "host_home.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-
-#include "platform/mbcs.h"
-#include "platform/winworld.h"
-
 void HostHomeTest::SetUp() {
-  char tmpl[] = "/tmp/quill-host-test-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  home_ = tmpl;
-  setenv("QUILL_HOME", home_.c_str(), 1);
-  PlWorldReload();
-  HostReset();
+  world_ = std::make_unique<TempWorld>("host");
+  ASSERT_TRUE(world_->ok());
+  home_ = world_->home();
   admin_ = new ClHostAdmin(home_);
 }
 
 void HostHomeTest::TearDown() {
   HostReset();
   delete admin_;
-  std::filesystem::remove_all(home_);
-}
-
-std::string HostHomeTest::Sjis(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(PlUtf8ToCp932(utf8, &out)) << utf8;
-  return out;
+  admin_ = nullptr;
+  world_.reset();
 }
 
 void HostHomeTest::Import(const std::string& json) {

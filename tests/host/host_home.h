@@ -1,25 +1,28 @@
-// A temporary QUILL_HOME for one test, with the host started afresh on it.
+// The fixture of the host tests: a TempWorld with the host started afresh on
+// it and its administration interface.
 #ifndef QUILL_TESTS_HOST_HOST_HOME_H_
 #define QUILL_TESTS_HOST_HOST_HOME_H_
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "hoststub/admin.h"
+#include "support/temp_world.h"
+#include "support/texts.h"
 
 class HostHomeTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // The CP932 form of a UTF-8 text.
-  static std::string Sjis(const std::string& utf8);
   // Imports `json` (failing the test on error).
   void Import(const std::string& json);
   // The host database as "quill-host list" shows it: for comparing states.
   std::string Listing();
 
+  std::unique_ptr<TempWorld> world_;
   std::string home_;
   ClHostAdmin* admin_ = nullptr;
 };

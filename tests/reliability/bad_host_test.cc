@@ -17,7 +17,8 @@
 
 #include "app/batchmode.h"
 #include "app/exportapp.h"
-#include "app_world.h"
+#include "support/app_world.h"
+#include "support/batch_run.h"
 #include "dialog/scripted_frame.h"
 #include "hoststub/admin.h"
 #include "platform/fileapi.h"
@@ -91,15 +92,9 @@ class BadHost : public AppWorld {
     c.dest = "C:\\out\\a.csv";
     c.createFolders = true;
     c.overwrite = true;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = RunBatch(kEditionTal, c);
-    testing::internal::GetCapturedStdout();
-    *err = testing::internal::GetCapturedStderr();
-    HostReset();
-    return status;
+    const StBatchRun run = RunBatchCaptured(kEditionTal, c);
+    *err = run.err;
+    return run.status;
   }
 };
 

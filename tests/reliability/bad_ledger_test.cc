@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app_world.h"
+#include "support/app_world.h"
 #include "hoststub/admin.h"
 
 namespace {

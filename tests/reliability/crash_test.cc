@@ -21,7 +21,8 @@
 
 #include "app/batchmode.h"
 #include "app/exportapp.h"
-#include "app_world.h"
+#include "support/app_world.h"
+#include "support/batch_run.h"
 #include "hoststub/admin.h"
 #include "platform/fault.h"
 #include "platform/fileapi.h"
@@ -76,14 +77,7 @@ class Crash : public AppWorld {
     c.dest = kData;
     c.createFolders = true;
     c.overwrite = true;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int result = RunBatch(kEditionTal, c);
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
-    return result;
+    return RunBatchCaptured(kEditionTal, c).status;
   }
 
   // The export in a child process that ends itself at `call` of `point`.

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "app/batchmode.h"
-#include "app_world.h"
+#include "support/app_world.h"
+#include "support/batch_run.h"
 #include "export/formats.h"
 #include "hoststub/admin.h"
 #include "platform/mbcs.h"
@@ -120,9 +121,7 @@ TEST_F(AppWorld, ExtremeTextsAndValuesExportByTheRules) {
   c.batch = true;
   c.dest = "C:\\out\\a.csv";
   c.createFolders = true;
-  testing::internal::CaptureStdout();
-  const int status = RunBatch(kEditionTal, c);
-  testing::internal::GetCapturedStdout();
+  const int status = RunBatchCaptured(kEditionTal, c).status;
   ASSERT_EQ(status, RunResult_Remarks);
 
   const std::vector<std::string> lines = Lines(ReadWinFile("C:\\out\\a.csv"));

@@ -19,7 +19,8 @@
 
 #include "app/batchmode.h"
 #include "app/exportapp.h"
-#include "app_world.h"
+#include "support/app_world.h"
+#include "support/batch_run.h"
 #include "dialog/conditiondlg.h"
 #include "dialog/scripted_frame.h"
 #include "export/outputtransaction.h"
@@ -162,14 +163,10 @@ class FaultWalk : public AppWorld {
     c.dest = kData;
     c.createFolders = true;
     c.overwrite = true;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    const StBatchRun run = RunBatchCaptured(kEditionTal, c);
     Outcome o;
-    o.result = RunBatch(kEditionTal, c);
-    testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
+    o.result = run.status;
+    const std::string& err = run.err;
     for (const char* file : {kData, kKinds, kLog}) {
       const std::string text = std::string(kFailHead) + file + kFailTail;
       if (err.find(U8(text)) != std::string::npos) o.failure = text;

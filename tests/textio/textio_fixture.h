@@ -1,5 +1,5 @@
-// A throwaway Windows world for the text record tests: QUILL_HOME points at
-// a fresh temporary folder, so "C:\x.txt" is $QUILL_HOME/drive_c/x.txt.
+// The fixture of the text record tests: a TempWorld, so "C:\x.txt" is
+// $QUILL_HOME/drive_c/x.txt.
 #ifndef QUILL_TESTS_TEXTIO_TEXTIO_FIXTURE_H_
 #define QUILL_TESTS_TEXTIO_TEXTIO_FIXTURE_H_
 
@@ -9,30 +9,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "hoststub/admin.h"
 #include "platform/fault.h"
 #include "platform/winworld.h"
+#include "support/temp_world.h"
 #include "textio/textaccessor.h"
 #include "textio/textfile.h"
 
 class TextioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quill-textio-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    home_ = tmpl;
-    setenv("QUILL_HOME", tmpl, 1);
-    PlWorldReload();
-    HostReset();
-    std::filesystem::create_directories(home_ + "/drive_c");
+    world_ = std::make_unique<TempWorld>("textio");
+    ASSERT_TRUE(world_->ok());
+    home_ = world_->home();
+    ASSERT_TRUE(world_->MakeHomeFolder("drive_c"));
   }
-  void TearDown() override {
-    PlFaultReset();
-    std::filesystem::remove_all(home_);
-  }
+  void TearDown() override { world_.reset(); }
 
   // The POSIX path of a file in the root of drive C.
   std::string OnDisk(const std::string& name) const { return home_ + "/drive_c/" + name; }
@@ -68,6 +64,7 @@ class TextioTest : public ::testing::Test {
     ASSERT_EQ(file.Attach(&acc), 0);
   }
 
+  std::unique_ptr<TempWorld> world_;
   std::string home_;
 };
 

@@ -1,0 +1,147 @@
+#include "support/temp_world.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "hoststub/admin.h"
+#include "platform/fault.h"
+#include "platform/fileapi.h"
+#include "platform/winworld.h"
+
+namespace {
+
+std::string Slurp(const std::string& path, const char* missing) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return missing;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Spill(const std::string& path, const std::string& content) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  return out.good();
+}
+
+}  // namespace
+
+TempWorld::TempWorld(const std::string& tag, const char* today) {
+  std::string pattern = "/tmp/quill-" + tag + "-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return;
+  home_ = pattern;
+  setenv("QUILL_HOME", home_.c_str(), 1);
+  unsetenv("QUILL_LOGVIEW");
+  if (today != nullptr) {
+    setenv("QUILL_TODAY", today, 1);
+  } else {
+    unsetenv("QUILL_TODAY");
+  }
+  PlFaultReset();
+  HostFaultReset();
+  PlWorldReload();
+  HostReset();
+}
+
+TempWorld::~TempWorld() {
+  PlFaultReset();
+  HostFaultReset();
+  HostReset();
+  if (home_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(home_, ec);
+}
+
+void TempWorld::SetDrives(const std::string& ini) const {
+  const std::string path = HomePath("drives.ini");
+  if (ini.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  } else {
+    std::string text;
+    for (char c : ini) {
+      if (c == '@') {
+        text += home_;
+      } else {
+        text += c;
+      }
+    }
+    Spill(path, text);
+  }
+  PlWorldReload();
+}
+
+bool TempWorld::WriteHomeFile(const std::string& rel, const std::string& content) const {
+  return Spill(HomePath(rel), content);
+}
+
+std::string TempWorld::ReadHomeFile(const std::string& rel) const {
+  return Slurp(HomePath(rel), "<missing>");
+}
+
+bool TempWorld::MakeHomeFolder(const std::string& rel) const {
+  std::error_code ec;
+  std::filesystem::create_directories(HomePath(rel), ec);
+  return std::filesystem::is_directory(HomePath(rel), ec);
+}
+
+std::string TempWorld::Posix(const std::string& winPath) const {
+  std::string posix;
+  if (!PlMapPath(winPath.c_str(), &posix)) return "";
+  return posix;
+}
+
+bool TempWorld::WriteWinFile(const std::string& winPath, const std::string& content) const {
+  const std::string posix = Posix(winPath);
+  return !posix.empty() && Spill(posix, content);
+}
+
+std::string TempWorld::ReadWinFile(const std::string& winPath) const {
+  const std::string posix = Posix(winPath);
+  if (posix.empty()) return "<unmapped>";
+  return Slurp(posix, "<missing>");
+}
+
+bool TempWorld::MakeWinFolder(const std::string& winPath) const {
+  const std::string posix = Posix(winPath);
+  std::error_code ec;
+  return !posix.empty() && (std::filesystem::create_directories(posix, ec) ||
+                            std::filesystem::is_directory(posix, ec));
+}
+
+std::vector<std::string> TempWorld::ListWinFolder(const std::string& winPath) const {
+  std::vector<std::string> names;
+  PlListFolder(winPath.c_str(), &names);
+  return names;
+}
+
+std::string TempWorld::InitHost(bool force) const {
+  ClHostAdmin admin(home_);
+  const StHostStatus s = admin.Init(force);
+  HostReset();
+  return s.ok() ? "" : s.message();
+}
+
+std::string TempWorld::ImportAndLogin(const std::string& ledgerPath, int dataNo,
+                                      const std::string& user) const {
+  ClHostAdmin admin(home_);
+  StHostStatus s = admin.ImportFile(ledgerPath);
+  if (s.ok()) s = admin.Login(user, dataNo);
+  HostReset();
+  return s.ok() ? "" : s.message();
+}
+
+std::string SourcePath(const std::string& rel) {
+  const char* root = std::getenv("QUILL_SOURCE_DIR");
+  return std::string(root != nullptr ? root : ".") + "/" + rel;
+}
+
+std::string ReadSourceFile(const std::string& rel) {
+  const std::string path = SourcePath(rel);
+  return Slurp(path, ("<missing " + path + ">").c_str());
+}
