@@ -27,6 +27,12 @@ constexpr const char kSuccessFormat[] =
 
 // The last backslash of a path that is a separator, not the second byte of a
 // double-byte character; npos when there is none.
+// After a successful export: second names of earlier files that could not
+// be removed (the next export into the folder removes them).
+constexpr const char kLeftoversMessage[] =
+    "出力は完了しましたが、次のファイルを削除できませんでした。\n"
+    "次回この出力先に出力するときに削除されます。\n";
+
 std::size_t LastSeparator(const char* path) {
   std::size_t n = std::strlen(path);
   std::size_t last = std::string::npos;
@@ -111,6 +117,11 @@ BOOL ClExportApp::InitInstance() {
   const _ExportResult exported = job->GetResult();
   if (exported == ExportResult_Clean || exported == ExportResult_Remarks) {
     ReportExport(path, job->GetLogPath(), job->GetKindPath());
+    if (!job->writer.leftovers().empty()) {
+      std::string message = kLeftoversMessage;
+      for (const std::string& file : job->writer.leftovers()) message += "\n" + file;
+      MessageBoxA(nullptr, message.c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
+    }
   } else {
     // An export that could not be completed is never reported as done.
     result_ = RunResult_Failed;

@@ -1,5 +1,7 @@
 #include "dialog/lastdest.h"
 
+#include <errno.h>
+
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -7,6 +9,8 @@
 
 #include "platform/file.h"
 #include "platform/fileapi.h"
+#include "platform/folderlock.h"
+#include "platform/mbcs.h"
 
 namespace {
 
@@ -16,29 +20,50 @@ void AppendInt(std::string* out, std::int32_t value) {
   out->append(buf, r.ptr);
 }
 
+// Bytes of the folder part of a Windows path: up to its last backslash, or
+// its drive colon ("C:x").
+std::size_t FolderPartOf(const char* path) {
+  const std::size_t n = std::strlen(path);
+  std::size_t folder = 0;
+  for (std::size_t i = 0; i < n; i += PlCharLen(path, i, n)) {
+    if (path[i] == '\\' || (path[i] == ':' && i == 1)) folder = i + 1;
+  }
+  return folder;
+}
+
 bool StartsWith(std::string_view line, std::string_view key) {
   return line.size() >= key.size() && line.compare(0, key.size(), key) == 0;
 }
 
 enum ReadResult { kRead_Ok, kRead_Missing, kRead_Failed };
 
+// The file holds a line per user and selection: far below this size. A file
+// beyond it is not ours to read whole (or is something else at the name).
+constexpr std::uint64_t kMaxFileBytes = 4 * 1024 * 1024;
+
 // Reads the whole file as lines without their LF. A final line without LF is
-// kept as a line.
-ReadResult ReadLines(const char* filePath, std::vector<std::string>* lines) {
+// kept as a line. Only a regular file of a bounded size is read, so a pipe,
+// a device or a link to one never holds the dialog.
+ReadResult ReadLines(const char* filePath, std::vector<std::string>* lines, int* mode) {
   PlFileStatus status;
-  if (!PlGetFileStatus(filePath, &status) || !status.exists) return kRead_Missing;
-  if (status.isFolder) return kRead_Failed;
+  const int err = PlQueryFile(filePath, &status);
+  *mode = -1;
+  if (err == ENOENT) return kRead_Missing;
+  if (err != 0 || !status.isFile || status.size > kMaxFileBytes) return kRead_Failed;
+  *mode = static_cast<int>(status.mode);
   PlFile file;
   if (!file.Open(filePath, PlOpen_Read)) return kRead_Failed;
   file.SetBinary(true);
   // Room for the whole file as one line, so that no line is ever cut.
   std::vector<char> buf(static_cast<std::size_t>(status.size) + 2);
+  std::uint64_t total = 0;
   for (;;) {
     std::size_t len = 0;
     const PlReadResult r = file.ReadLine(buf.data(), buf.size(), &len);
     if (r == PlRead_Error) return kRead_Failed;
-    // A line longer than the file's size: the file grew while being read.
-    if (len >= buf.size()) return kRead_Failed;
+    // More than the file's size: the file grew while being read.
+    total += len + 1;
+    if (len >= buf.size() || total > status.size + 1) return kRead_Failed;
     if (r == PlRead_End) {
       if (len > 0) lines->emplace_back(buf.data(), len);
       break;
@@ -63,7 +88,8 @@ std::string MakeDestinationKey(std::string_view userId, std::int32_t selectedNo1
 
 int LoadDestinationLine(const char* filePath, const std::string& key, std::string* path) {
   std::vector<std::string> lines;
-  if (ReadLines(filePath, &lines) != kRead_Ok) return 0;
+  int mode;
+  if (ReadLines(filePath, &lines, &mode) != kRead_Ok) return 0;
   for (const std::string& line : lines) {
     if (StartsWith(line, key)) {
       path->assign(line, key.size(), std::string::npos);
@@ -74,9 +100,16 @@ int LoadDestinationLine(const char* filePath, const std::string& key, std::strin
 }
 
 int SaveDestinationLine(const char* filePath, const std::string& key, const char* path) {
-  std::vector<std::string> lines;
-  if (ReadLines(filePath, &lines) == kRead_Failed) return 0;
+  // Saves of other programs and users into this folder wait for each other,
+  // so that none of them loses the line another one has just written.
+  const std::string folder(filePath, FolderPartOf(filePath));
+  PlFolderLock lock;
+  if (lock.Lock(folder.c_str(), PlFolderLockWaitMs()) != 0) return 0;
+  PlRemoveTemporaries(folder);
 
+  std::vector<std::string> lines;
+  int mode;
+  if (ReadLines(filePath, &lines, &mode) == kRead_Failed) return 0;
   std::string content;
   for (const std::string& line : lines) {
     if (StartsWith(line, key)) continue;
@@ -87,9 +120,17 @@ int SaveDestinationLine(const char* filePath, const std::string& key, const char
   content += path;
   content += '\n';
 
-  const std::string temp = std::string(filePath) + ".tmp";
+  // A temporary of its own, created exclusively (never through a link or a
+  // name somebody placed), with the earlier file's permissions.
   PlFile file;
-  if (!file.Open(temp.c_str(), PlOpen_Write | PlOpen_Truncate)) return 0;
+  std::string temp;
+  bool opened = false;
+  for (int tries = 0; tries < 16 && !opened; ++tries) {
+    if (!PlNewTemporaryName(folder, &temp)) return 0;
+    opened = file.Open(temp.c_str(), PlOpen_Write | PlOpen_Exclusive, mode);
+    if (!opened && file.error() != EEXIST) return 0;
+  }
+  if (!opened) return 0;
   file.SetBinary(true);
   const bool written = file.Write(content.data(), content.size());
   const bool closed = file.Close();

@@ -5,9 +5,12 @@
 // directly followed by the destination path and a single LF, in CP932 with
 // no header. A key counts only at the start of a line, so a user id that ends
 // with another user's id never picks up or removes that user's line. Saving
-// moves the key's line to the end. The new content is written to a
-// temporary file beside the old one and renamed over it, so a save that
-// fails part-way leaves the previous file as it was.
+// moves the key's line to the end. A save holds the folder's lock
+// (folderlock.h) from reading the old content to renaming the new one, so
+// two saves at once never lose or tear a line; the new content goes to a
+// temporary of its own beside the old file and is renamed over it, so a save
+// that fails part-way leaves the previous file as it was. Only a regular file
+// of a bounded size is read.
 #ifndef QUILL_DIALOG_LASTDEST_H_
 #define QUILL_DIALOG_LASTDEST_H_
 

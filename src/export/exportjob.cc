@@ -170,8 +170,17 @@ std::string ClExportJob::GetKindPath() const {
 std::size_t FormatExportFailure(const ClExportJob& job, char* out, std::size_t cap) {
   static const char kFailure[] = "減価償却情報の出力に失敗しました。\n\n%s%s\n\nアプリケーションを終了します。";
   switch (job.GetResult()) {
-    case ExportResult_FileFailed:
-      return FormatLogMessage(out, cap, kFailure, {"出力できなかったファイル ⇒ ", job.GetFailedPath()});
+    case ExportResult_FileFailed: {
+      // The path, and on a line of its own what made the file fail when
+      // there is more to say than that it did.
+      std::string file = job.GetFailedPath();
+      const char* detail = OutFailureDetail(job.writer.failure());
+      if (*detail != '\0') {
+        file += '\n';
+        file += detail;
+      }
+      return FormatLogMessage(out, cap, kFailure, {"出力できなかったファイル ⇒ ", std::string_view(file)});
+    }
     case ExportResult_HostFailed:
       return FormatLogMessage(out, cap, kFailure, {"減価償却データを読み込めませんでした。", ""});
     default:

@@ -18,10 +18,6 @@ namespace {
 // The longest line a single-column record carries.
 constexpr std::size_t kLineBytes = 152;
 
-// Suffix of the copy an earlier output keeps while the new one is renamed
-// into place; it is renamed back when the commit cannot finish.
-constexpr char kBackupSuffix[] = ".quillold";
-
 const char* const kSscHeaderLines[] = {
     ";/////////////////////////////////////////////////////////////////////////////////////////////",
     ";減価償却 資産種類ファイル",
@@ -45,24 +41,6 @@ const char* const kSscHeaderLines[] = {
 bool IsCorporation(std::uint8_t form) { return form == 0 || form == 1; }
 bool IsIndividual(std::uint8_t form) { return form == 3 || form == 4; }
 
-// Windows paths name the same file whatever the case of their ASCII letters.
-bool SamePath(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-    // The second byte of a double-byte character is compared as it is.
-    if (PlCharLen(a.data(), i, a.size()) == 2) {
-      ++i;
-      if (a[i] != b[i]) return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 ClExportWriter::ClExportWriter(const char* logFileName) : logFileName_(logFileName) {}
@@ -82,32 +60,44 @@ ClTextFile& ClExportWriter::File(_OutFile which) {
   }
 }
 
-void ClExportWriter::Fail(_OutFile which) {
+void ClExportWriter::Fail(_OutFile which, _OutFailure why) {
   if (failedFile_ >= 0) return;
   failedFile_ = which;
   failedPath_ = files_[which].finalPath;
+  failure_ = why;
 }
 
 int ClExportWriter::OpenFile(_OutFile which, const char* dataPath) {
   if (failed()) return 0;
   OutputFile& f = files_[which];
   f.finalPath = OutputPath(which, dataPath, logFileName_);
-  f.tempPath = f.finalPath + kTemporarySuffix;
   f.closed = false;
-  // A folder at the final path cannot be replaced by the file; and a data
-  // file named like the kind file or the log would be overwritten by them.
-  if (PathIsDirectoryA(f.finalPath.c_str()) ||
-      (which == OutFile_Data &&
-       (SamePath(f.finalPath, OutputPath(OutFile_Ssc, dataPath, logFileName_)) ||
-        SamePath(f.finalPath, OutputPath(OutFile_Log, dataPath, logFileName_))))) {
-    Fail(which);
+  // A data file named like the kind file or the log would be overwritten by
+  // them.
+  if (which == OutFile_Data &&
+      (SameWinPath(f.finalPath, OutputPath(OutFile_Ssc, dataPath, logFileName_)) ||
+       SameWinPath(f.finalPath, OutputPath(OutFile_Log, dataPath, logFileName_)))) {
+    Fail(which, OutFailure_Io);
+    return 0;
+  }
+  if (!transaction_.begun()) {
+    // The first file of the run locks the folder for the whole run.
+    const std::vector<std::string> finals = {OutputPath(OutFile_Data, dataPath, logFileName_),
+                                             OutputPath(OutFile_Ssc, dataPath, logFileName_),
+                                             OutputPath(OutFile_Log, dataPath, logFileName_)};
+    const _OutFailure why =
+        transaction_.Begin(std::string(dataPath, FolderPartLength(dataPath)), finals);
+    if (why != OutFailure_None) {
+      Fail(which, why);
+      return 0;
+    }
+  }
+  const _OutFailure why = transaction_.Create(which, f.finalPath, &File(which));
+  if (why != OutFailure_None) {
+    Fail(which, why);
     return 0;
   }
   f.opened = true;
-  if (File(which).Open(f.tempPath.c_str(), TFOpen_Write | TFOpen_Overwrite) != 0) {
-    Fail(which);
-    return 0;
-  }
   return 1;
 }
 
@@ -115,7 +105,7 @@ int ClExportWriter::CloseFile(_OutFile which) {
   OutputFile& f = files_[which];
   if (!f.opened || f.closed) return 1;
   if (File(which).Close() != 0) {
-    Fail(which);
+    Fail(which, OutFailure_Io);
     return 1;
   }
   f.closed = true;
@@ -123,81 +113,37 @@ int ClExportWriter::CloseFile(_OutFile which) {
 }
 
 bool ClExportWriter::CommitFiles() {
-  static const _OutFile kOrder[] = {OutFile_Data, OutFile_Ssc, OutFile_Log};
-  for (_OutFile which : kOrder) {
-    if (!files_[which].opened && !failed()) Fail(which);  // never written
+  static const _OutFile kAll[] = {OutFile_Data, OutFile_Ssc, OutFile_Log};
+  for (_OutFile which : kAll) {
+    if (!files_[which].opened && !failed()) Fail(which, OutFailure_Io);  // never written
     CloseFile(which);
   }
   if (failed()) {
     DiscardFiles();
     return false;
   }
-  // Earlier outputs step aside under a backup name first, so that a commit
-  // that cannot finish can put every one of them back.
-  bool hadOld[3] = {};
-  bool placed[3] = {};
-  bool ok = true;
-  for (_OutFile which : kOrder) {
-    const OutputFile& f = files_[which];
-    if (!PathFileExistsA(f.finalPath.c_str())) continue;
-    if (PlRename(f.finalPath.c_str(), (f.finalPath + kBackupSuffix).c_str()) != 0) {
-      Fail(which);
-      ok = false;
-      break;
-    }
-    hadOld[which] = true;
-  }
-  for (_OutFile which : kOrder) {
-    if (!ok) break;
-    const OutputFile& f = files_[which];
-    if (PlRename(f.tempPath.c_str(), f.finalPath.c_str()) != 0) {
-      Fail(which);
-      ok = false;
-      break;
-    }
-    placed[which] = true;
-  }
-  if (ok && !PlSyncFolderOf(files_[OutFile_Data].finalPath.c_str())) {
-    Fail(OutFile_Data);
-    ok = false;
-  }
-  for (_OutFile which : kOrder) {
-    const OutputFile& f = files_[which];
-    std::string backup = f.finalPath + kBackupSuffix;
-    if (ok) {
-      if (hadOld[which]) PlRemove(backup.c_str());
-      continue;
-    }
-    if (placed[which]) {
-      if (hadOld[which]) {
-        PlRename(backup.c_str(), f.finalPath.c_str());
-      } else {
-        PlRemove(f.finalPath.c_str());
-      }
-    } else {
-      if (hadOld[which]) PlRename(backup.c_str(), f.finalPath.c_str());
-      PlRemove(f.tempPath.c_str());
-    }
-  }
+  // The companions first and the data file last: a new data file in place
+  // means new companions beside it.
+  int slot;
+  const _OutFailure why = transaction_.Commit({OutFile_Ssc, OutFile_Log, OutFile_Data}, &slot);
   for (OutputFile& f : files_) f.opened = false;
-  if (ok) {
-    committed_ = true;
-  } else {
-    PlSyncFolderOf(files_[OutFile_Data].finalPath.c_str());
+  if (why != OutFailure_None) {
+    Fail(static_cast<_OutFile>(slot >= 0 ? slot : OutFile_Data), why);
+    return false;
   }
-  return ok;
+  committed_ = true;
+  return true;
 }
 
 void ClExportWriter::DiscardFiles() {
   static const _OutFile kAll[] = {OutFile_Data, OutFile_Ssc, OutFile_Log};
   for (_OutFile which : kAll) {
     OutputFile& f = files_[which];
-    if (!f.opened) continue;
-    if (!f.closed) File(which).Close();
-    PlRemove(f.tempPath.c_str());
+    if (f.opened && !f.closed) File(which).Close();
     f.opened = false;
     f.closed = false;
   }
+  transaction_.Abort();
 }
 
 void ClExportWriter::WriteHeaderLine(_OutFile which, const char* text, std::size_t n) {
@@ -236,7 +182,7 @@ int ClExportWriter::WriteDataHeader(const StDATAINFO& data) {
   std::memset(headingRecord.buffer, 0, sizeof headingRecord.buffer);
   for (int i = 0; i < kHeadColumnCount; ++i)
     std::strcpy(headingRecord.buffer + G_HEAD[i].offset, kHeadingTexts[i]);
-  if (headingRecord.Write() != 0) Fail(OutFile_Data);
+  if (headingRecord.Write() != 0) Fail(OutFile_Data, OutFailure_Io);
   return 1;
 }
 
@@ -407,6 +353,6 @@ int ClExportWriter::WriteSscRecord(const StSHISANKUBUNINFO& kind) {
     cy(15, 1000000);
   }
   text0(16, "該当しない");
-  if (kindRecord.Write() != 0) Fail(OutFile_Ssc);
+  if (kindRecord.Write() != 0) Fail(OutFile_Ssc, OutFailure_Io);
   return 1;
 }

@@ -3,9 +3,10 @@
 //
 // It writes the asset data file (header block, heading line, one row per
 // asset or breakdown item), the asset kind file "syurui.SSC" and the
-// validation log. Each file is written under a temporary name beside its
-// final path; CommitFiles renames all three into place once they are complete
-// and closed, and DiscardFiles (also run by the destructor when nothing was
+// validation log. The files go through an output transaction
+// (outputtransaction.h): each is written to a temporary in the destination
+// folder, CommitFiles puts all three in place once they are complete and
+// closed, and DiscardFiles (also run by the destructor when nothing was
 // committed) removes the temporaries, so a failed export leaves earlier files
 // as they were and no partial file behind.
 //
@@ -21,11 +22,13 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/codeindex.h"
 #include "export/formatters.h"
 #include "export/logmessage.h"
 #include "export/outputpaths.h"
+#include "export/outputtransaction.h"
 #include "host/records.h"
 #include "textio/textfile.h"
 
@@ -38,8 +41,9 @@ class ClExportWriter {
   ClExportWriter(const ClExportWriter&) = delete;
   ClExportWriter& operator=(const ClExportWriter&) = delete;
 
-  // Opens `which` for the asset data file at dataPath (under its temporary
-  // name, emptied when present). 1 opened, 0 failed (the failure is kept).
+  // Opens `which` for the asset data file at dataPath (under a new temporary
+  // name; the first file opened locks the folder). 1 opened, 0 failed (the
+  // failure is kept).
   int OpenFile(_OutFile which, const char* dataPath);
   // Closes `which`; a close that cannot get the data onto the disk is kept as
   // the failure. Always 1.
@@ -89,6 +93,10 @@ class ClExportWriter {
   bool failed() const { return failedFile_ >= 0; }
   // Final path of the failed file ("" while none has).
   const std::string& failedPath() const { return failedPath_; }
+  // Why it failed (OutFailure_None while nothing has).
+  _OutFailure failure() const { return failure_; }
+  // Second names of earlier files left behind by a successful commit.
+  const std::vector<std::string>& leftovers() const { return transaction_.leftovers(); }
   // Entries written to the log so far.
   long logEntries() const { return logEntries_; }
   // Final path of `which` (known once OpenFile has been called for it).
@@ -97,12 +105,11 @@ class ClExportWriter {
  private:
   struct OutputFile {
     std::string finalPath;
-    std::string tempPath;
     bool opened = false;   // the temporary exists on disk
     bool closed = false;   // closed without error
   };
 
-  void Fail(_OutFile which);
+  void Fail(_OutFile which, _OutFailure why = OutFailure_Io);
   ClTextFile& File(_OutFile which);
   // One line through headerRecord into `which`: text cut after at most 152
   // bytes at a character boundary, then CR LF.
@@ -149,8 +156,10 @@ class ClExportWriter {
 
   const char* logFileName_;
   OutputFile files_[3];
+  ClOutputTransaction transaction_;
   int failedFile_ = -1;
   std::string failedPath_;
+  _OutFailure failure_ = OutFailure_None;
   long logEntries_ = 0;
   bool committed_ = false;
 

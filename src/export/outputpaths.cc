@@ -5,7 +5,23 @@
 #include "platform/mbcs.h"
 
 const char kKindFileName[] = "syurui.SSC";
-const char kTemporarySuffix[] = ".quilltmp";
+
+bool SameWinPath(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+    // The second byte of a double-byte character is compared as it is.
+    if (PlCharLen(a.data(), i, a.size()) == 2) {
+      ++i;
+      if (a[i] != b[i]) return false;
+    }
+  }
+  return true;
+}
 
 std::size_t FolderPartLength(const char* path) {
   std::size_t n = std::strlen(path);

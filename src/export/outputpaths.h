@@ -5,8 +5,8 @@
 // last backslash (a 0x5C byte that is not the second byte of a double-byte
 // character) or, when there is none, its last colon, so that "C:out.csv"
 // gives "C:syurui.SSC" and "out.csv" gives "syurui.SSC". The files are written
-// under temporary names beside their final ones and renamed into place when
-// the whole export has succeeded.
+// under temporary names in that folder and renamed into place when the whole
+// export has succeeded (outputtransaction.h).
 #ifndef QUILL_EXPORT_OUTPUTPATHS_H_
 #define QUILL_EXPORT_OUTPUTPATHS_H_
 
@@ -21,8 +21,9 @@ enum _OutFile {
 
 // Name of the asset kind file.
 extern const char kKindFileName[];
-// Appended to a final path to name the file while it is being written.
-extern const char kTemporarySuffix[];
+
+// Windows paths name the same file whatever the case of their ASCII letters.
+bool SameWinPath(const std::string& a, const std::string& b);
 
 // Bytes of the folder part of path (0 when it has none).
 std::size_t FolderPartLength(const char* path);

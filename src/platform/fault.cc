@@ -5,6 +5,8 @@ namespace {
 // Calls left until the armed one, per point; 0 means not armed.
 int g_countdown[PlFault_Count];
 bool g_fired[PlFault_Count];
+int g_calls[PlFault_Count];
+PlFaultObserver g_observer = nullptr;
 
 }  // namespace
 
@@ -18,6 +20,7 @@ void PlFaultReset() {
   for (int i = 0; i < PlFault_Count; ++i) {
     g_countdown[i] = 0;
     g_fired[i] = false;
+    g_calls[i] = 0;
   }
 }
 
@@ -25,7 +28,10 @@ bool PlFaultFired(PlFaultPoint point) {
   return point >= 0 && point < PlFault_Count && g_fired[point];
 }
 
+void PlFaultObserve(PlFaultObserver observer) { g_observer = observer; }
+
 bool PlFaultHit(PlFaultPoint point) {
+  if (g_observer != nullptr) g_observer(point, ++g_calls[point]);
   if (g_countdown[point] <= 0) return false;
   if (--g_countdown[point] > 0) return false;
   g_fired[point] = true;

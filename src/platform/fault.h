@@ -4,7 +4,9 @@
 // then on fails as the operating system would (errno EIO, or ENOSPC for
 // writes), once. Nothing is armed in production, where every check is a load
 // and a compare. Fault tests loop N = 1, 2, ... until the operation under test
-// completes without reaching the armed call.
+// completes without reaching the armed call. Every call the layer makes to
+// the operating system about files, folders and processes passes one of
+// these points.
 #ifndef QUILL_PLATFORM_FAULT_H_
 #define QUILL_PLATFORM_FAULT_H_
 
@@ -17,6 +19,12 @@ enum PlFaultPoint {
   PlFault_Mkdir,        // creating a folder
   PlFault_Remove,       // removing a file or a folder
   PlFault_Read,         // one read(2) of file data
+  PlFault_Stat,         // the status of a name (stat, lstat, access)
+  PlFault_OpenDir,      // opening a folder to list or lock it
+  PlFault_RealPath,     // resolving symbolic links in a path
+  PlFault_Lock,         // taking a folder's advisory lock (one try)
+  PlFault_Link,         // a second name for a file (link(2))
+  PlFault_Spawn,        // starting a process
   PlFault_Count
 };
 
@@ -28,5 +36,11 @@ void PlFaultReset();
 bool PlFaultFired(PlFaultPoint point);
 // Called by the platform layer before each operation: true means "fail now".
 bool PlFaultHit(PlFaultPoint point);
+
+// Tests that end the process at a chosen call (a crash, a signal) watch
+// every call: the observer gets the point and the 1-based count of its calls
+// since the last reset, before the call is made. Null stops watching.
+using PlFaultObserver = void (*)(PlFaultPoint point, int call);
+void PlFaultObserve(PlFaultObserver observer);
 
 #endif  // QUILL_PLATFORM_FAULT_H_

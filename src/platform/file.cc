@@ -23,7 +23,7 @@ bool PlFile::Fail(int err) {
   return false;
 }
 
-bool PlFile::Open(const char* winPath, int flags) {
+bool PlFile::Open(const char* winPath, int flags, int createMode) {
   if (fd_ >= 0) {
     // Already open: the open fails and leaves the open file alone.
     fail_ = true;
@@ -50,21 +50,35 @@ bool PlFile::Open(const char* winPath, int flags) {
     errno_ = winPath == nullptr ? EINVAL : errno;
     return false;
   }
-  int oflags = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+  // O_NONBLOCK: a pipe or a device never holds the open; it is refused
+  // right after (for a regular file the flag changes nothing).
+  int oflags = (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY) | O_NONBLOCK;
   if (write) {
     oflags |= O_CREAT;
     if (flags & PlOpen_Append) oflags |= O_APPEND;
     if (flags & PlOpen_Truncate) oflags |= O_TRUNC;
-    if (flags & PlOpen_Exclusive) oflags |= O_EXCL;
+    if (flags & PlOpen_Exclusive) oflags |= O_EXCL | O_NOFOLLOW;
   }
   int fd;
   int err = plsys::Open(path.c_str(), oflags, 0666, &fd);
   if (err == 0) {
-    // A folder opens for reading on POSIX; as a file stream it is an error.
+    // Only a regular file is a file stream: a folder opens for reading on
+    // POSIX, and a pipe or a device would never end or never be written.
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      plsys::Close(fd);
+    if (fstat(fd, &st) != 0) {
+      err = errno;
+    } else if (S_ISDIR(st.st_mode)) {
       err = EISDIR;
+    } else if (!S_ISREG(st.st_mode)) {
+      err = ENXIO;
+    } else if (createMode >= 0 && (flags & PlOpen_Exclusive)) {
+      // A new file takes the permissions asked for whatever the umask.
+      err = plsys::Chmod(fd, static_cast<unsigned>(createMode));
+    }
+    if (err != 0) {
+      plsys::Close(fd);
+      // A file this open created exclusively is its own to take back.
+      if (flags & PlOpen_Exclusive) plsys::Unlink(path.c_str());
     }
   }
   if (err != 0) {

@@ -37,8 +37,11 @@ class PlFile {
   PlFile& operator=(const PlFile&) = delete;
 
   // Opens a Windows path. False on failure: fail() is set, error() holds
-  // errno, and no file is created for a failed read open.
-  bool Open(const char* winPath, int flags);
+  // errno, and no file is created for a failed read open. Only a regular
+  // file opens (a folder gives EISDIR, a pipe or a device ENXIO, without
+  // waiting). An exclusive open never follows a link at the path; the file
+  // it creates gets the permission bits createMode when that is >= 0.
+  bool Open(const char* winPath, int flags, int createMode = -1);
   bool IsOpen() const { return fd_ >= 0; }
 
   void SetBinary(bool binary) { binary_ = binary; }

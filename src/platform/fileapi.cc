@@ -50,13 +50,13 @@ BOOL RemoveDirectoryA(const char* path) {
 BOOL PathFileExistsA(const char* path) {
   std::string p;
   struct stat st;
-  return PlMapPath(path, &p) && stat(p.c_str(), &st) == 0;
+  return PlMapPath(path, &p) && plsys::Stat(p.c_str(), true, &st) == 0;
 }
 
 BOOL PathIsDirectoryA(const char* path) {
   std::string p;
   struct stat st;
-  return PlMapPath(path, &p) && stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return PlMapPath(path, &p) && plsys::Stat(p.c_str(), true, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 const char* PathSkipRootA(const char* path) {
@@ -102,18 +102,33 @@ BOOL PathStripToRootA(char* path) {
   return FALSE;
 }
 
+namespace {
+
+// A file is read-only when nobody may write it (the read-only attribute as
+// a file with no write permission bit shows it) or this user may not.
+bool ReadOnlyFile(const std::string& posix, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || plsys::Access(posix.c_str(), W_OK) != 0;
+}
+
+}  // namespace
+
+// As on Windows: a folder that exists passes every test (whether it can
+// take a file shows only when one is created in it), and a file fails only
+// a write test, when it is read-only.
 int PlAccess(const char* path, int mode) {
-  int how;
-  switch (mode) {
-    case 0: how = F_OK; break;
-    case 2: how = W_OK; break;
-    case 4: how = R_OK; break;
-    case 6: how = R_OK | W_OK; break;
-    default: errno = EINVAL; return -1;
+  if (mode != 0 && mode != 2 && mode != 4 && mode != 6) {
+    errno = EINVAL;
+    return -1;
   }
   std::string p;
   if (!PlMapPath(path, &p)) return -1;
-  return access(p.c_str(), how) == 0 ? 0 : -1;
+  struct stat st;
+  if (Result(plsys::Stat(p.c_str(), true, &st)) != 0) return -1;
+  if ((mode & 2) != 0 && !S_ISDIR(st.st_mode) && ReadOnlyFile(p, st)) {
+    errno = EACCES;
+    return -1;
+  }
+  return 0;
 }
 
 int PlRemove(const char* path) {
@@ -126,6 +141,21 @@ int PlRename(const char* from, const char* to) {
   std::string f, t;
   if (!PlMapPath(from, &f) || !PlMapPath(to, &t)) return -1;
   return Result(plsys::Rename(f.c_str(), t.c_str()));
+}
+
+int PlLink(const char* from, const char* to) {
+  std::string f, t;
+  if (!PlMapPath(from, &f) || !PlMapPath(to, &t)) return -1;
+  return Result(plsys::Link(f.c_str(), t.c_str()));
+}
+
+bool PlRandomName(std::size_t n, std::string* out) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz234567";
+  unsigned char bytes[64];
+  if (n > sizeof bytes || plsys::Random(bytes, n) != 0) return false;
+  out->clear();
+  for (std::size_t i = 0; i < n; ++i) out->push_back(kLetters[bytes[i] & 31]);
+  return true;
 }
 
 void PlSplitPath(const char* path, std::string* drive, std::string* dir, std::string* fname,
@@ -155,15 +185,27 @@ void PlSplitPath(const char* path, std::string* drive, std::string* dir, std::st
   if (ext) ext->assign(s.substr(nameEnd));
 }
 
-bool PlGetFileStatus(const char* path, PlFileStatus* status) {
+int PlQueryFile(const char* path, PlFileStatus* status) {
   *status = PlFileStatus();
   std::string p;
+  if (!PlMapPath(path, &p)) return errno;
   struct stat st;
-  if (!PlMapPath(path, &p) || stat(p.c_str(), &st) != 0) return false;
+  const int err = plsys::Stat(p.c_str(), true, &st);
+  if (err != 0) return err;
   status->exists = true;
   status->isFolder = S_ISDIR(st.st_mode);
-  status->size = status->isFolder ? 0 : static_cast<std::uint64_t>(st.st_size);
-  return true;
+  status->isFile = S_ISREG(st.st_mode);
+  status->size = status->isFile ? static_cast<std::uint64_t>(st.st_size) : 0;
+  status->mode = static_cast<unsigned>(st.st_mode & 07777);
+  status->readOnly = status->isFile && ReadOnlyFile(p, st);
+  return 0;
+}
+
+bool PlGetFileStatus(const char* path, PlFileStatus* status) {
+  const int err = PlQueryFile(path, status);
+  if (err == 0) return true;
+  errno = err;
+  return false;
 }
 
 bool PlSyncFolderOf(const char* path) {
@@ -178,8 +220,13 @@ bool PlListFolder(const char* path, std::vector<std::string>* names) {
   names->clear();
   std::string p;
   if (!PlMapPath(path, &p)) return false;
-  DIR* d = opendir(p.c_str());
-  if (d == nullptr) return false;
+  int fd;
+  if (Result(plsys::OpenFolder(p.c_str(), &fd)) != 0) return false;
+  DIR* d = fdopendir(fd);
+  if (d == nullptr) {
+    close(fd);
+    return false;
+  }
   std::string name;
   while (const dirent* e = readdir(d)) {
     if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;

@@ -28,13 +28,20 @@ const char* PathSkipRootA(const char* path);
 BOOL PathStripToRootA(char* path);
 
 // Runtime. _access modes: 0 exists, 2 writable, 4 readable, 6 both; returns
-// 0 when allowed, -1 otherwise.
+// 0 when allowed, -1 otherwise. As on Windows, a folder passes every test
+// when it exists, and a file fails only a write test, when it is read-only.
 int PlAccess(const char* path, int mode);
 // remove / rename as the runtime does: 0 on success, -1 (errno) on failure.
 // PlRemove removes files only. PlRename replaces a file already at `to` in one
 // step, so a finished temporary file can take the place of the old one.
 int PlRemove(const char* path);
 int PlRename(const char* from, const char* to);
+// A second name `to` for the file at `from` (never through a link at
+// `from`): 0, or -1 (errno) when the file system cannot give one.
+int PlLink(const char* from, const char* to);
+// n (at most 64) letters and digits nobody can guess, for names of the
+// system's own temporary files. False when the system gives no randomness.
+bool PlRandomName(std::size_t n, std::string* out);
 
 // The drive/directory/file-name split of the runtime's _splitpath, on CP932
 // text (a 0x5C second byte is not a separator). Each output may be null.
@@ -45,10 +52,16 @@ void PlSplitPath(const char* path, std::string* drive, std::string* dir,
 struct PlFileStatus {
   bool exists = false;
   bool isFolder = false;
-  std::uint64_t size = 0;
+  bool isFile = false;    // a regular file (not a folder, device or pipe)
+  bool readOnly = false;  // a file this user may not write (see PlAccess)
+  unsigned mode = 0;      // permission bits
+  std::uint64_t size = 0;  // of a regular file
 };
-// False when nothing is at the path.
+// False when nothing is at the path (or it cannot be queried; errno set).
 bool PlGetFileStatus(const char* path, PlFileStatus* status);
+// The same with the reason: 0, ENOENT when nothing is there, ENAMETOOLONG
+// when the file system cannot hold such a name, or another errno value.
+int PlQueryFile(const char* path, PlFileStatus* status);
 
 // fsync of the folder that holds `path` (a file path): makes a rename in it
 // durable. False on failure (errno set).

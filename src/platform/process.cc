@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/mbcs.h"
+#include "platform/sys.h"
 #include "platform/winworld.h"
 
 namespace {
@@ -26,13 +27,13 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool FindProgram(std::string_view winPath, std::string* posix) {
   std::string path(winPath);
   struct stat st;
-  if (PlMapPath(path.c_str(), posix) && stat(posix->c_str(), &st) == 0 && S_ISREG(st.st_mode))
+  if (PlMapPath(path.c_str(), posix) && plsys::Stat(posix->c_str(), true, &st) == 0 && S_ISREG(st.st_mode))
     return true;
   const std::size_t sep = path.find_last_of("\\/:");
   const std::size_t dot = path.rfind('.');
   if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) return false;
   path += ".exe";
-  return PlMapPath(path.c_str(), posix) && stat(posix->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return PlMapPath(path.c_str(), posix) && plsys::Stat(posix->c_str(), true, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Splits the program part off a command line. A quoted program is taken as
@@ -133,7 +134,10 @@ bool PlStartProcess(const char* commandLine, const char* currentFolder, PlProces
     if (PlGetCurrentFolder(cur, sizeof cur) == 0 || !PlMapPath(cur, &folder)) return false;
   }
   struct stat st;
-  if (stat(folder.c_str(), &st) != 0) return false;
+  if (const int err = plsys::Stat(folder.c_str(), true, &st); err != 0) {
+    errno = err;
+    return false;
+  }
   if (!S_ISDIR(st.st_mode)) {
     errno = ENOTDIR;
     return false;
@@ -158,9 +162,8 @@ bool PlStartProcess(const char* commandLine, const char* currentFolder, PlProces
   // The pipe closes on a successful exec; otherwise the child sends errno.
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  const pid_t pid = fork();
-  if (pid < 0) {
-    const int err = errno;
+  pid_t pid;
+  if (const int err = plsys::Fork(&pid); err != 0) {
     close(fds[0]);
     close(fds[1]);
     errno = err;

@@ -3,6 +3,10 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,13 +100,98 @@ int Rmdir(const char* path) {
 
 int SyncFolder(const char* dir) {
   int fd;
-  do {
-    fd = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno;
+  const int open = OpenFolder(dir, &fd);
+  if (open != 0) return open;
   const int err = Sync(fd);
   ::close(fd);
   return err;
+}
+
+int Stat(const char* path, bool follow, struct stat* st) {
+  if (PlFaultHit(PlFault_Stat)) return EIO;
+  const int r = follow ? ::stat(path, st) : ::lstat(path, st);
+  return r < 0 ? errno : 0;
+}
+
+int Access(const char* path, int how) {
+  if (PlFaultHit(PlFault_Stat)) return EIO;
+  return ::faccessat(AT_FDCWD, path, how, AT_EACCESS) < 0 ? errno : 0;
+}
+
+int OpenFolder(const char* path, int* fd) {
+  *fd = -1;
+  if (PlFaultHit(PlFault_OpenDir)) return EIO;
+  int r;
+  do {
+    r = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (r < 0 && errno == EINTR);
+  if (r < 0) return errno;
+  *fd = r;
+  return 0;
+}
+
+int RealPath(const char* path, std::string* resolved) {
+  if (PlFaultHit(PlFault_RealPath)) return EIO;
+  char buf[PATH_MAX];
+  if (::realpath(path, buf) == nullptr) return errno;
+  resolved->assign(buf);
+  return 0;
+}
+
+int TryLock(int fd) {
+  if (PlFaultHit(PlFault_Lock)) return EIO;
+  int r;
+  do {
+    r = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (r < 0 && errno == EINTR);
+  return r < 0 ? errno : 0;
+}
+
+int Chmod(int fd, unsigned mode) {
+  return ::fchmod(fd, static_cast<mode_t>(mode)) < 0 ? errno : 0;
+}
+
+int Link(const char* from, const char* to) {
+  if (PlFaultHit(PlFault_Link)) return EIO;
+  return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0) < 0 ? errno : 0;
+}
+
+int Fork(pid_t* pid) {
+  *pid = -1;
+  if (PlFaultHit(PlFault_Spawn)) return EAGAIN;
+  const pid_t r = ::fork();
+  if (r < 0) return errno;
+  *pid = r;
+  return 0;
+}
+
+int Random(void* p, std::size_t n) {
+  unsigned char* out = static_cast<unsigned char*>(p);
+  while (n > 0) {
+    const ssize_t r = ::getrandom(out, n, 0);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    out += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  if (n == 0) return 0;
+  // Without getrandom: the kernel's pool through its device.
+  const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  while (n > 0) {
+    const ssize_t r = ::read(fd, out, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      ::close(fd);
+      return EIO;
+    }
+    out += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  return 0;
 }
 
 }  // namespace plsys

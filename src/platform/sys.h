@@ -7,7 +7,11 @@
 #ifndef QUILL_PLATFORM_SYS_H_
 #define QUILL_PLATFORM_SYS_H_
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstddef>
+#include <string>
 
 namespace plsys {
 
@@ -31,6 +35,26 @@ int Rmdir(const char* path);
 
 // Makes a change of the folder `dir` durable (open, fsync, close).
 int SyncFolder(const char* dir);
+
+// stat(2), or lstat(2) when follow is false.
+int Stat(const char* path, bool follow, struct stat* st);
+// access(2) with the effective ids (how = F_OK, R_OK, W_OK...).
+int Access(const char* path, int how);
+// Opens a folder for listing or locking (O_RDONLY | O_DIRECTORY).
+int OpenFolder(const char* path, int* fd);
+// realpath(3) of an existing path.
+int RealPath(const char* path, std::string* resolved);
+// One try at an exclusive flock(2) of fd, never waiting: EWOULDBLOCK while
+// another open file holds it.
+int TryLock(int fd);
+// fchmod(2).
+int Chmod(int fd, unsigned mode);
+// link(2): a second name for a file; never follows a link at `from`.
+int Link(const char* from, const char* to);
+// fork(2); *pid is 0 in the child.
+int Fork(pid_t* pid);
+// n unpredictable bytes (getrandom, else /dev/urandom).
+int Random(void* p, std::size_t n);
 
 }  // namespace plsys
 

@@ -15,6 +15,7 @@
 
 #include "platform/inifile.h"
 #include "platform/mbcs.h"
+#include "platform/sys.h"
 #include "platform/winworld_internal.h"
 
 namespace {
@@ -109,9 +110,9 @@ std::string RealPathSoFar(const std::string& abs) {
   std::string head = abs;
   std::string tail;
   for (;;) {
-    char buf[PATH_MAX];
-    if (realpath(head.c_str(), buf) != nullptr)
-      return tail.empty() ? std::string(buf) : JoinPosix(buf, tail);
+    std::string real;
+    if (plsys::RealPath(head.c_str(), &real) == 0)
+      return tail.empty() ? real : JoinPosix(real, tail);
     const std::size_t slash = head.rfind('/');
     if (slash == std::string::npos || head == "/") return abs;
     const std::string last = head.substr(slash + 1);
@@ -274,13 +275,13 @@ void DefaultCurrentFolder(World* w) {
   }
 }
 
-// mkdir -p without fault points: the layout is the platform's own business.
+// mkdir -p; a folder that cannot be made only costs what needs it later.
 void MakeFolders(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) return;
+  if (plsys::Stat(path.c_str(), true, &st) == 0) return;
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0) MakeFolders(path.substr(0, slash));
-  mkdir(path.c_str(), 0777);
+  plsys::Mkdir(path.c_str());
 }
 
 std::string LogViewerPath() {
@@ -303,11 +304,11 @@ void LayOutWindowsDrive(World* w) {
   const Drive& c = w->drives[DriveIndex(w->windowsDrive)];
   if (!c.present || c.root.empty()) return;
   struct stat st;
-  if (stat(c.root.c_str(), &st) != 0) {
+  if (plsys::Stat(c.root.c_str(), true, &st) != 0) {
     const bool inHome = c.root.size() > w->home.size() &&
                         c.root.compare(0, w->home.size(), w->home) == 0 &&
                         c.root[w->home.size()] == '/';
-    if (!inHome || stat(w->home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    if (!inHome || plsys::Stat(w->home.c_str(), true, &st) != 0 || !S_ISDIR(st.st_mode)) return;
     MakeFolders(c.root);
   } else if (!S_ISDIR(st.st_mode)) {
     return;
@@ -320,7 +321,7 @@ void LayOutWindowsDrive(World* w) {
   MakeFolders(path);
   if (!PlMapPath((accessories + "\\Wordpad.exe").c_str(), &path)) return;
   const std::string target = LogViewerPath();
-  if (lstat(path.c_str(), &st) == 0) {
+  if (plsys::Stat(path.c_str(), false, &st) == 0) {
     if (!S_ISLNK(st.st_mode)) return;  // something of the user's own: left alone
     char buf[PATH_MAX];
     const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
@@ -349,8 +350,13 @@ const std::string* RootOf(const World& w, const PlWinPath& p) {
 // Finds `name` (UTF-8) in `dir` ignoring case; the smallest match wins when
 // several names differ only in case.
 bool FindNoCase(const std::string& dir, const std::string& name, std::string* found) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return false;
+  int fd;
+  if (plsys::OpenFolder(dir.c_str(), &fd) != 0) return false;
+  DIR* d = fdopendir(fd);
+  if (d == nullptr) {
+    close(fd);
+    return false;
+  }
   bool any = false;
   while (const dirent* e = readdir(d)) {
     std::string_view n = e->d_name;
@@ -459,7 +465,7 @@ int PlMapResolved(const PlWinPath& p, std::string* posix) {
     std::string next = JoinPosix(cur, utf8);
     if (existing) {
       struct stat st;
-      if (lstat(next.c_str(), &st) != 0) {
+      if (plsys::Stat(next.c_str(), false, &st) != 0) {
         if (FindNoCase(cur, utf8, &found))
           next = JoinPosix(cur, found);
         else
@@ -582,9 +588,8 @@ int PlSetCurrentFolder(const char* winPath) {
   if (err == 0) err = PlMapResolved(p, &posix);
   if (err == 0) {
     struct stat st;
-    if (stat(posix.c_str(), &st) != 0)
-      err = errno;
-    else if (!S_ISDIR(st.st_mode))
+    err = plsys::Stat(posix.c_str(), true, &st);
+    if (err == 0 && !S_ISDIR(st.st_mode))
       err = ENOTDIR;
   }
   if (err != 0) {

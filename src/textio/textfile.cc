@@ -24,7 +24,7 @@ ClTextFile::~ClTextFile() {
   if (fileStream.IsOpen()) fileStream.Close();
 }
 
-long ClTextFile::Open(const char* path, int mode) {
+long ClTextFile::Open(const char* path, int mode, int permissions) {
   // One file per object: a second Open would lose the first file's
   // buffered bytes.
   if (fileStream.IsOpen() || path == nullptr) return Fail(kErrFile, __LINE__);
@@ -44,7 +44,7 @@ long ClTextFile::Open(const char* path, int mode) {
     return Fail(kErrFile, __LINE__);
   }
   fileStream.clear();
-  if (!fileStream.Open(path, flags) || fileStream.fail() || fileStream.bad()) {
+  if (!fileStream.Open(path, flags, permissions) || fileStream.fail() || fileStream.bad()) {
     return Fail(kErrFile, __LINE__);
   }
   return Succeed();

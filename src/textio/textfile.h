@@ -32,12 +32,16 @@ class ClTextFile {
 
   // `mode` combines TFOpenMode bits. 0 opened, -1000 failed (also when a
   // file is already open, or neither Read nor Write is given).
-  long Open(const char* path, int mode);
+  // A file that Write alone creates gets the permission bits `permissions`
+  // when that is >= 0 (else those of the umask).
+  long Open(const char* path, int mode, int permissions = -1);
   // 0 closed or nothing to close; -1000 the buffered data could not be
   // written out and made durable.
   long Close();
   // The accessor's Attach result, or -1003 for a null accessor.
   long Attach(ClTextAccessor* accessor);
+  // The system's reason (an errno value) for the last failed Open or Close.
+  int error() const { return fileStream.error(); }
 
  private:
   PlFile fileStream;

@@ -136,8 +136,11 @@ TEST_F(PlHomeTest, AccessModes) {
   WriteFile("drive_c/rw.txt", "x");
   WriteFile("drive_c/ro.txt", "x");
   chmod((home_ + "/drive_c/ro.txt").c_str(), 0444);
-  UseDrives("[Drives]\nC=fixed,@/drive_c\nH=noroot\n");
-  const bool root = geteuid() == 0;  // root may write anything
+  // Folders answer as on Windows, whatever their permissions: the root of
+  // the file system as any other.
+  MakeDirs(home_ + "/drive_c/shut");
+  chmod((home_ + "/drive_c/shut").c_str(), 0);
+  UseDrives("[Drives]\nC=fixed,@/drive_c\nH=noroot\nZ=fixed,/\n");
   const struct {
     const char* path;
     int mode;
@@ -145,11 +148,14 @@ TEST_F(PlHomeTest, AccessModes) {
   } cases[] = {
       {"C:\\rw.txt", 0, 0},   {"C:\\rw.txt", 2, 0},  {"C:\\rw.txt", 4, 0},
       {"C:\\rw.txt", 6, 0},   {"c:\\RW.TXT", 6, 0},  {"C:\\ro.txt", 4, 0},
-      {"C:\\ro.txt", 2, root ? 0 : -1},              {"C:\\ro.txt", 6, root ? 0 : -1},
+      {"C:\\ro.txt", 2, -1},  {"C:\\ro.txt", 6, -1},  // read-only, also for root
       {"C:\\", 6, 0},         {"C:\\missing", 0, -1}, {"H:\\", 0, -1},
       {"J:\\", 0, -1},        {"C:\\rw.txt", 1, -1},  // not a mode of the runtime
+      {"Z:\\", 6, 0},         {"Z:\\", 2, 0},       {"C:\\shut", 6, 0},
+      {"C:\\shut\\", 2, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(PlAccess(c.path, c.mode), c.result) << c.path << " " << c.mode;
+  chmod((home_ + "/drive_c/shut").c_str(), 0755);
 }
 
 TEST_F(PlHomeTest, StatusRenameRemove) {

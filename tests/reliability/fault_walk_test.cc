@@ -22,6 +22,7 @@
 #include "app_world.h"
 #include "dialog/conditiondlg.h"
 #include "dialog/scripted_frame.h"
+#include "export/outputtransaction.h"
 #include "hoststub/admin.h"
 #include "platform/fault.h"
 #include "platform/fileapi.h"
@@ -206,13 +207,11 @@ class FaultWalk : public AppWorld {
           std::vector<std::string> want = {"a.csv", "syurui.SSC"};
           if (success == RunResult_Remarks) want.push_back("QuillTalSysErr.txt");
           std::vector<std::string> names = Names("C:\\out");
-          // An earlier file steps aside under a backup name while the new
-          // one goes into place; when that backup cannot be removed it stays,
-          // whole.
+          // An earlier file keeps a second name while the new one goes into
+          // place; when that name cannot be removed it stays, whole.
           if (kPoints[p] == PlFault_Remove && fired) {
             for (auto it = names.begin(); it != names.end();) {
-              const std::string::size_type dot = it->rfind(".quillold");
-              if (dot == std::string::npos || dot + 9 != it->size()) {
+              if (!IsOutputTemporaryName(*it)) {
                 ++it;
                 continue;
               }

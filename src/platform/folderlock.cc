@@ -1,0 +1,105 @@
+#include "platform/folderlock.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fileapi.h"
+#include "platform/sys.h"
+#include "platform/winworld.h"
+
+namespace {
+
+constexpr char kTempPrefix[] = ".quill-";
+constexpr char kTempSuffix[] = ".tmp";
+constexpr std::size_t kRandomLetters = 12;
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+long long NowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+int PlFolderLock::Lock(const char* winFolder, int waitMs) {
+  Unlock();
+  std::string posix;
+  const char* folder = winFolder != nullptr && *winFolder != '\0' ? winFolder : ".";
+  if (!PlMapPath(folder, &posix)) return errno;
+  int fd;
+  int err = plsys::OpenFolder(posix.c_str(), &fd);
+  if (err != 0) return err;
+  const long long deadline = NowMs() + (waitMs > 0 ? waitMs : 0);
+  for (;;) {
+    err = plsys::TryLock(fd);
+    if (err != EWOULDBLOCK || NowMs() >= deadline) break;
+    const timespec pause = {0, 20 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  if (err != 0) {
+    ::close(fd);
+    return err;
+  }
+  fd_ = fd;
+  return 0;
+}
+
+void PlFolderLock::Unlock() {
+  if (fd_ < 0) return;
+  // Closing the only descriptor of the open folder releases its lock, and
+  // nothing was written through it: there is no failure to hear of.
+  ::close(fd_);
+  fd_ = -1;
+}
+
+int PlFolderLockWaitMs() {
+  if (const char* v = getenv("QUILL_LOCK_WAIT_MS"); v != nullptr && *v != '\0') {
+    char* end;
+    const long ms = strtol(v, &end, 10);
+    if (*end == '\0' && ms >= 0 && ms <= 3600L * 1000) return static_cast<int>(ms);
+  }
+  return 30 * 1000;
+}
+
+bool PlNewTemporaryName(const std::string& winFolder, std::string* path) {
+  std::string letters;
+  if (!PlRandomName(kRandomLetters, &letters)) return false;
+  *path = winFolder + kTempPrefix + letters + kTempSuffix;
+  return true;
+}
+
+bool PlIsTemporaryName(std::string_view name) {
+  const std::size_t pre = sizeof kTempPrefix - 1, suf = sizeof kTempSuffix - 1;
+  if (name.size() != pre + kRandomLetters + suf) return false;
+  for (std::size_t i = 0; i < pre; ++i)
+    if (LowerAscii(name[i]) != kTempPrefix[i]) return false;
+  for (std::size_t i = 0; i < suf; ++i)
+    if (LowerAscii(name[pre + kRandomLetters + i]) != kTempSuffix[i]) return false;
+  for (std::size_t i = pre; i < pre + kRandomLetters; ++i) {
+    const char c = LowerAscii(name[i]);
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+int PlRemoveTemporaries(const std::string& winFolder) {
+  std::vector<std::string> names;
+  std::string listed = winFolder;
+  if (listed.empty() || listed.back() == ':') listed += '.';
+  if (!PlListFolder(listed.c_str(), &names)) return 0;
+  int removed = 0;
+  for (const std::string& name : names) {
+    // A name that only looks alike in another case is somebody's own file.
+    bool exact = PlIsTemporaryName(name);
+    for (char c : name) exact = exact && LowerAscii(c) == c;
+    if (exact && PlRemove((winFolder + name).c_str()) == 0) ++removed;
+  }
+  return removed;
+}

@@ -1,0 +1,200 @@
+// An export ended at every file operation it makes, as a crash (nothing of
+// the process runs any more) and as SIGTERM (the process removes what it
+// made and exits 4), over earlier files; and the next export into the folder
+// after each.
+//
+// After a crash every final name holds its earlier content or its new
+// content whole (never nothing), a new data file stands only beside new
+// companions, and the next run leaves exactly the three files. After SIGTERM,
+// nothing of the run is left either.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/batchmode.h"
+#include "app/exportapp.h"
+#include "app_world.h"
+#include "hoststub/admin.h"
+#include "platform/fault.h"
+#include "platform/fileapi.h"
+#include "platform/mbcs.h"
+
+namespace {
+
+const char kLedger[] = R"({
+  "dataNo": 1, "companyName": "株式会社サンプル", "periodStart": 20210401, "periodEnd": 20220331,
+  "kinds": [ { "kindNo": 5, "kindName": "工具器具備品", "defaultMethod": 2 } ],
+  "assets": [
+    { "assetCode": "123", "kindNo": 5, "assetName": "パソコン", "method": 6, "businessUseRatio": 10000 },
+    { "assetCode": "1234567", "kindNo": 5, "assetName": "机", "method": 6 } ]
+})";
+
+const char kData[] = "C:\\out\\a.csv";
+const char kKinds[] = "C:\\out\\syurui.SSC";
+const char kLog[] = "C:\\out\\QuillTalSysErr.txt";
+const char* const kFinals[] = {kData, kKinds, kLog};
+const char* const kEarlier[] = {"earlier data\r\n", "earlier kinds\r\n", "earlier log\r\n"};
+
+// The call at which the child ends itself, and how.
+PlFaultPoint g_point;
+int g_call;
+bool g_crash;
+
+void EndHere(PlFaultPoint point, int call) {
+  if (point != g_point || call != g_call) return;
+  if (g_crash) _exit(99);  // as a crash: no clean-up of any kind
+  raise(SIGTERM);
+}
+
+class Crash : public AppWorld {
+ protected:
+  void SetUp() override {
+    AppWorld::SetUp();
+    ClHostAdmin admin(home_);
+    ASSERT_TRUE(admin.Init(true).ok());
+    std::string utf8;
+    ASSERT_TRUE(PlCp932ToUtf8(kLedger, &utf8));
+    ASSERT_TRUE(admin.ImportJson(utf8, "ledger.json").ok());
+    ASSERT_TRUE(admin.Login("user1", 1).ok());
+    HostReset();
+    // The new content, from an export into the empty folder.
+    ASSERT_EQ(Run(), RunResult_Remarks);
+    for (int i = 0; i < 3; ++i) fresh_[i] = ReadWinFile(kFinals[i]);
+  }
+
+  static int Run() {
+    ClCommandLine c;
+    c.batch = true;
+    c.dest = kData;
+    c.createFolders = true;
+    c.overwrite = true;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int result = RunBatch(kEditionTal, c);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    return result;
+  }
+
+  // The export in a child process that ends itself at `call` of `point`.
+  // The wait status of the child.
+  int RunChild(PlFaultPoint point, int call, bool crash) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      HostReset();
+      PlFaultReset();
+      g_point = point;
+      g_call = call;
+      g_crash = crash;
+      PlFaultObserve(EndHere);
+      const int result = Run();
+      PlFaultObserve(nullptr);
+      _exit(result);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    HostReset();
+    return status;
+  }
+
+  void PlaceEarlier() {
+    ASSERT_EQ(std::system(("rm -rf '" + Posix("drive_c/out") + "' && mkdir -p '" + Posix("drive_c/out") + "'").c_str()), 0);
+    for (int i = 0; i < 3; ++i) WriteWinFile(kFinals[i], kEarlier[i]);
+  }
+
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    PlListFolder("C:\\out", &names);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string fresh_[3];
+};
+
+const PlFaultPoint kPoints[] = {PlFault_Open, PlFault_Write, PlFault_Sync, PlFault_Close,
+                                PlFault_Rename, PlFault_Link, PlFault_Remove, PlFault_Stat,
+                                PlFault_OpenDir, PlFault_Lock};
+const std::vector<std::string> kThree = {"QuillTalSysErr.txt", "a.csv", "syurui.SSC"};
+
+TEST_F(Crash, EveryFinalNameWholeAndTheNextRunTidies) {
+  for (PlFaultPoint point : kPoints) {
+    for (int call = 1;; ++call) {
+      PlaceEarlier();
+      const int status = RunChild(point, call, true);
+      const std::string what = "point " + std::to_string(point) + " call " + std::to_string(call);
+      ASSERT_TRUE(WIFEXITED(status)) << what;
+      bool isNew[3];
+      for (int i = 0; i < 3; ++i) {
+        const std::string now = ReadWinFile(kFinals[i]);
+        isNew[i] = now == fresh_[i];
+        EXPECT_TRUE(isNew[i] || now == kEarlier[i]) << what << ": " << kFinals[i] << " holds " << now.size() << " bytes";
+      }
+      if (isNew[0]) {
+        EXPECT_TRUE(isNew[1] && isNew[2]) << what << ": a new data file beside earlier companions";
+      }
+      if (WEXITSTATUS(status) != 99) {
+        // The run got past its last call of the point: it finished.
+        EXPECT_EQ(WEXITSTATUS(status), RunResult_Remarks) << what;
+        EXPECT_EQ(Names(), kThree) << what;
+        EXPECT_GT(call, 1) << what << ": never reached";
+        break;
+      }
+      // The next export finds what was left and tidies it.
+      EXPECT_EQ(Run(), RunResult_Remarks) << what;
+      EXPECT_EQ(Names(), kThree) << what;
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadWinFile(kFinals[i]), fresh_[i]) << what;
+      ASSERT_LT(call, 200) << what;
+    }
+  }
+}
+
+TEST_F(Crash, TerminatedRunsLeaveNothingOfTheirOwn) {
+  for (PlFaultPoint point : {PlFault_Write, PlFault_Close, PlFault_Rename, PlFault_Link}) {
+    for (int call = 1;; ++call) {
+      PlaceEarlier();
+      const int status = RunChild(point, call, false);
+      const std::string what = "point " + std::to_string(point) + " call " + std::to_string(call);
+      EXPECT_EQ(Names(), kThree) << what;
+      for (int i = 0; i < 3; ++i) {
+        const std::string now = ReadWinFile(kFinals[i]);
+        EXPECT_TRUE(now == fresh_[i] || now == kEarlier[i]) << what << ": " << kFinals[i];
+      }
+      ASSERT_TRUE(WIFEXITED(status)) << what;
+      if (WEXITSTATUS(status) == RunResult_Remarks) break;
+      // Ended by the signal: the status of a failed export.
+      EXPECT_EQ(WEXITSTATUS(status), RunResult_Failed) << what;
+      ASSERT_LT(call, 200) << what;
+    }
+  }
+}
+
+// Backups an earlier version of the program left when it was interrupted
+// come back where their final name is missing; where it is not, they stay,
+// since nothing tells them from a user's own file.
+TEST_F(Crash, EarlierVersionBackupsPutBack) {
+  PlaceEarlier();
+  ASSERT_EQ(PlRename(kKinds, "C:\\out\\syurui.SSC.quillold"), 0);
+  WriteWinFile("C:\\out\\a.csv.quillold", "older data\r\n");
+  // A run that fails at its first write still tidies the folder first.
+  PlFaultArm(PlFault_Write, 1);
+  EXPECT_EQ(Run(), RunResult_Failed);
+  PlFaultReset();
+  EXPECT_EQ(ReadWinFile(kKinds), "earlier kinds\r\n");
+  EXPECT_EQ(ReadWinFile("C:\\out\\a.csv.quillold"), "older data\r\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"QuillTalSysErr.txt", "a.csv", "a.csv.quillold", "syurui.SSC"}));
+}
+
+}  // namespace
