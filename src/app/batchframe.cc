@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr int kIdExecute = 1005;
-constexpr int kIdCancel = 1006;
-constexpr int kIdPath = 1007;
-
 // The two questions of the destination checks.
 constexpr const char* kAskCreateFolder =
     "指定されたフォルダは存在しません。\n\n作成してもよろしいですか？";

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr const char kTitle[] = "減価償却";
-constexpr int kCancel = 1006;
 constexpr short kPastResults = 99;
 
 constexpr const char kRemarksMessage[] =
@@ -25,23 +24,11 @@ constexpr const char kSuccessFormat[] =
     "減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ %s    \n資産種類データ ⇒ %s    \n\n"
     "アプリケーションを終了します。";
 
-// The last backslash of a path that is a separator, not the second byte of a
-// double-byte character; npos when there is none.
 // After a successful export: second names of earlier files that could not
 // be removed (the next export into the folder removes them).
 constexpr const char kLeftoversMessage[] =
     "出力は完了しましたが、次のファイルを削除できませんでした。\n"
     "次回この出力先に出力するときに削除されます。\n";
-
-std::size_t LastSeparator(const char* path) {
-  std::size_t n = std::strlen(path);
-  std::size_t last = std::string::npos;
-  for (std::size_t i = 0; i < n;) {
-    if (path[i] == '\\') last = i;
-    i += PlCharLen(path, i, n);
-  }
-  return last;
-}
 
 }  // namespace
 
@@ -67,7 +54,7 @@ int ClExportApp::ExecuteProcess(char* commandLine, const char* currentFolder, ch
 void ClExportApp::EnterProgramFolder() {
   char module[MAX_PATH + 1] = {};
   GetModuleFileNameA(nullptr, module, MAX_PATH);
-  std::size_t cut = LastSeparator(module);
+  std::size_t cut = PlFindLastChar(module, '\\');
   if (cut == std::string::npos) return;
   module[cut + 1] = '\0';
   PlSetCurrentFolder(module);  // a failure leaves the current folder as it was
@@ -99,7 +86,7 @@ BOOL ClExportApp::InitInstance() {
   dialog.companyText = FormatDialogText(0, &record);
   dialog.periodText = FormatDialogText(1, &record);
 
-  if (dialog.DoModal() == kCancel) return FALSE;
+  if (dialog.DoModal() == kIdCancel) return FALSE;
 
   char path[MAX_PATH + 1] = {};
   std::strncat(path, dialog.destPath.c_str(), MAX_PATH);

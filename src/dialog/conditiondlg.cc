@@ -29,8 +29,6 @@ const char kBrowseFilter[] = "CSV Files (*.csv)|*.csv||";
 const char kBrowseExt[] = "CSV";
 
 constexpr int kPathLimit = 255;
-constexpr int kResultCancel = 1006;
-constexpr int kResultExecute = 1005;
 
 }  // namespace
 
@@ -44,7 +42,7 @@ int ClConditionDlg::DoModal() { return frame_->DoModal(this, kTemplateId); }
 void ClConditionDlg::OnInitDialog() {
   if (pastDataFlag == 1) {
     frame_->MessageBox(kPastDataText, kCaption, MB_OK | MB_ICONEXCLAMATION);
-    frame_->EndDialog(kResultCancel);
+    frame_->EndDialog(kIdCancel);
   }
   frame_->LimitText(kIdPath, kPathLimit);
 
@@ -150,7 +148,7 @@ void ClConditionDlg::OnBrowse() {
 
 void ClConditionDlg::OnCancel() {
   frame_->MessageBox(kCancelText, kCaption, MB_OK | MB_ICONINFORMATION);
-  frame_->EndDialog(kResultCancel);
+  frame_->EndDialog(kIdCancel);
 }
 
 void ClConditionDlg::SelectPathField() {
@@ -180,12 +178,12 @@ void ClConditionDlg::OnExecute() {
 
   PlFileStatus status;
   if (!PlGetFileStatus(destPath.c_str(), &status) || !status.exists) {
-    frame_->EndDialog(kResultExecute);
+    frame_->EndDialog(kIdExecute);
     return;
   }
   if (status.isFolder) return Refuse(kNoFileNameText);
   if (frame_->MessageBox(kOverwriteText, kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-    frame_->EndDialog(kResultExecute);
+    frame_->EndDialog(kIdExecute);
   } else {
     SelectPathField();
   }

@@ -19,14 +19,8 @@
 
 class ClConditionDlg : public ClDialogHandler {
  public:
-  // Template and control ids.
+  // The dialog template (its control ids are in dialog/controlids.h).
   static constexpr int kTemplateId = 130;
-  static constexpr int kIdCompany = 1002;
-  static constexpr int kIdPeriod = 1003;
-  static constexpr int kIdExecute = 1005;
-  static constexpr int kIdCancel = 1006;
-  static constexpr int kIdPath = 1007;
-  static constexpr int kIdBrowse = 1008;
 
   // `frame` is borrowed. `programName` ("QuillTalExport", ...) names the
   // remembered destination file, programName + ".env".

@@ -1,11 +1,5 @@
 #include "dialog/frame.h"
 
-namespace {
-constexpr int kIdExecute = 1005;
-constexpr int kIdCancel = 1006;
-constexpr int kIdBrowse = 1008;
-}  // namespace
-
 bool ClDialogFrame::StandardKey(ClDialogHandler* handler, int vk, int focusId) {
   if (vk == VK_ESCAPE) {
     handler->OnCommand(IDCANCEL);

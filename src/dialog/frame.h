@@ -4,13 +4,13 @@
 // ClConditionDlg is written against this interface only. Three frames
 // realise it: the Qt window (src/ui), the batch frame of the command line
 // (src/app) and a scripted frame for tests. Texts crossing the interface are
-// CP932. Control ids are those of the dialog template (1002 company, 1003
-// period, 1004 group box, 1005 Execute, 1006 Cancel, 1007 path field, 1008
-// browse).
+// CP932. Control ids are those of the dialog template (dialog/controlids.h).
 #ifndef QUILL_DIALOG_FRAME_H_
 #define QUILL_DIALOG_FRAME_H_
 
 #include <string>
+
+#include "dialog/controlids.h"
 
 #include "platform/wintypes.h"
 

@@ -11,16 +11,6 @@
 
 namespace {
 
-// Offset of the last single-byte character `c` of `path`, or npos.
-std::size_t FindLastChar(std::string_view path, char c) {
-  std::size_t found = std::string_view::npos;
-  const std::size_t n = path.size();
-  for (std::size_t i = 0; i < n; i += PlCharLen(path.data(), i, n)) {
-    if (path[i] == c) found = i;
-  }
-  return found;
-}
-
 // Offset of the first single-byte character `c` at or after `from`, or npos.
 std::size_t FindChar(const char* s, std::size_t n, char c, std::size_t from) {
   for (std::size_t i = 0; i < n; i += PlCharLen(s, i, n)) {
@@ -35,23 +25,6 @@ bool HasBackslashPair(const char* s, std::size_t n, std::size_t from) {
     if (i >= from && s[i] == '\\' && i + 1 < n && s[i + 1] == '\\') return true;
   }
   return false;
-}
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Compares the first n bytes of a and b as Windows compares path text:
-// single-byte letters ignore case, double-byte characters must match exactly.
-bool EqualNoCase(const char* a, const char* b, std::size_t n) {
-  for (std::size_t i = 0; i < n;) {
-    const std::size_t len = PlCharLen(a, i, n);
-    if (len == 2) {
-      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-    } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-      return false;
-    }
-    i += len;
-  }
-  return true;
 }
 
 // Copies `text` into a path buffer; false when it does not fit.
@@ -181,11 +154,11 @@ int RemoveCreatedFolders(const char* failedPath, const char* deepestExisting) {
   char deepestRoot[kPathBufSize];
   if (!RootOf(failed, root) || !RootOf(deepest, deepestRoot)) return 0;
   const std::size_t rootLen = std::strlen(root);
-  if (std::strlen(deepestRoot) != rootLen || !EqualNoCase(root, deepestRoot, rootLen)) return 0;
+  if (std::strlen(deepestRoot) != rootLen || !PlEqualNoCase({root, rootLen}, {deepestRoot, rootLen})) return 0;
 
   const std::size_t failedLen = std::strlen(failedRest);
   const std::size_t keepLen = std::strlen(deepestRest);
-  if (keepLen > failedLen || !EqualNoCase(failedRest, deepestRest, keepLen)) return 0;
+  if (keepLen > failedLen || !PlEqualNoCase({failedRest, keepLen}, {deepestRest, keepLen})) return 0;
 
   // Backslashes of the failed path's levels, found front to back so that a
   // 0x5C second byte is never taken for one, then visited deepest first.
@@ -199,7 +172,7 @@ int RemoveCreatedFolders(const char* failedPath, const char* deepestExisting) {
     if (p == 0) break;
     // The deepest folder that existed before, with its backslash: it and
     // everything above it stay.
-    if (p + 1 == keepLen && EqualNoCase(failedRest, deepestRest, keepLen)) break;
+    if (p + 1 == keepLen && PlEqualNoCase({failedRest, keepLen}, {deepestRest, keepLen})) break;
     if (!BuildLevel(root, failedRest, p + 1, level)) return 0;
     if (PathIsDirectoryA(level) && !RemoveDirectoryA(level)) return 0;
   }
@@ -272,22 +245,22 @@ int CheckDriveLetter(int letter, int accessMode) {
 }
 
 std::string PathUpToLastBackslash(std::string_view path) {
-  const std::size_t at = FindLastChar(path, '\\');
+  const std::size_t at = PlFindLastChar(path, '\\');
   return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
 }
 
 std::string PathAfterLastBackslash(std::string_view path) {
-  const std::size_t at = FindLastChar(path, '\\');
+  const std::size_t at = PlFindLastChar(path, '\\');
   return at == std::string_view::npos ? std::string(path) : std::string(path.substr(at + 1));
 }
 
 std::string PathUpToLastColon(std::string_view path) {
-  const std::size_t at = FindLastChar(path, ':');
+  const std::size_t at = PlFindLastChar(path, ':');
   return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
 }
 
 std::string PathAfterLastColon(std::string_view path) {
-  const std::size_t at = FindLastChar(path, ':');
+  const std::size_t at = PlFindLastChar(path, ':');
   return at == std::string_view::npos ? std::string(path) : std::string(path.substr(at + 1));
 }
 

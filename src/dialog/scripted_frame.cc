@@ -58,9 +58,9 @@ int ClScriptedFrame::DoModal(ClDialogHandler* handler, int templateId) {
 void ClScriptedFrame::Perform(ClDialogHandler* handler, const Action& action) {
   switch (action.kind) {
     case kType:
-      focus_ = kPathFieldId;
-      texts_[kPathFieldId] = action.text;
-      selected_[kPathFieldId] = false;
+      focus_ = kIdPath;
+      texts_[kIdPath] = action.text;
+      selected_[kIdPath] = false;
       break;
     case kKey:
       modifiers_ = action.modifiers;

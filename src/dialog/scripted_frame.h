@@ -62,7 +62,6 @@ class ClScriptedFrame : public ClDialogFrame {
   static constexpr int kShift = 1;
   static constexpr int kCtrl = 2;
   static constexpr int kAlt = 4;
-  static constexpr int kPathFieldId = 1007;
 
   // The script, performed in order by DoModal.
   // The user puts the focus into the path field and replaces its text.

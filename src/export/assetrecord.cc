@@ -1,13 +1,13 @@
-// The data row of one asset or breakdown item: its code, its columns and the
-// log entries they raise, in column order.
+#include "export/assetrecord.h"
+
 #include <bit>
 #include <charconv>
 #include <cstring>
 
-#include "export/exportwriter.h"
 #include "export/fixeddecimal.h"
 #include "export/kindwords.h"
 #include "export/logcatalog.h"
+#include "export/logmessage.h"
 #include "export/mbtext.h"
 #include "export/numbertext.h"
 
@@ -39,35 +39,109 @@ bool YearTotalIsEntered(const StKOTEISHISANINFO& a, const StKOTEINENINFO& y) {
 // so ratio x 100.
 CY BusinessUseShare(std::int16_t ratio) { return static_cast<CY>(ratio) * 100; }
 
+// The whole-yen range of an amount column, in ten-thousandths; outside it the
+// column shows the overflow mark.
+constexpr CY kAmountMax = 999999999990000LL;
+constexpr CY kAmountMin = -99999999990000LL;
+
 }  // namespace
 
-void ClExportWriter::PutText(int column, const char* text, std::size_t n) {
-  const StTAFORMAT& f = G_INFO[column - 1];
-  std::size_t room = static_cast<std::size_t>(f.size - 1);
-  char* slot = dataRecord.buffer + f.offset;
+ClAssetRecord::ClAssetRecord(ClDataRecord& record, ClCodeIndex& writtenCodes, ClRowLog& log)
+    : record_(record), writtenCodes_(writtenCodes), log_(log) {}
+
+bool ClAssetRecord::IsAlnumCode(const char* text) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    bool alnum = (*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+const char* ClAssetRecord::FormatAmount(const CY& value) {
+  char* end = std::to_chars(amount_, amount_ + sizeof amount_ - 1, value / 10000).ptr;
+  *end = '\0';
+  if (value > kAmountMax || value < kAmountMin) {
+    Log(ErrAmountOverflow, {static_cast<const char*>(amount_)});
+    return "************";
+  }
+  if (value == 0) return "";
+  return amount_;
+}
+
+// out may be text itself: bytes are only ever moved toward the front.
+std::size_t ClAssetRecord::RemoveNumberSeparators(const char* text, char* out) {
+  std::size_t n = 0;
+  for (const char* p = text; *p; ++p)
+    if (*p != ',' && *p != ' ') out[n++] = *p;
+  out[n] = '\0';
+  return n;
+}
+
+bool ClAssetRecord::SplitQuantity(const char* text) {
+  std::size_t length = FieldText(text, kHostTextSize).size();
+  std::size_t unit = 0;
+  while (unit < 4 && unit < length) {
+    char c = text[length - 1 - unit];
+    if (c >= '0' && c <= '9') break;
+    ++unit;
+  }
+  // The unit starts on a character boundary: a double-byte character that
+  // straddles it stays with the number part.
+  if (unit > 0 && TailStart(text, length, unit) != length - unit) --unit;
+  PutText(InfoColumn_Unit, text + length - unit, unit);
+
+  std::size_t numberLength = length - unit;
+  PutCurrency(InfoColumn_Quantity, 0);
+  if (numberLength == 0) return true;
+  char number[kHostTextSize + 1];
+  std::memcpy(number, text, numberLength);
+  number[numberLength] = '\0';
+  const std::size_t k = RemoveNumberSeparators(number, number);
+  double x = ParseLeadingReal(number, k);
+  ClFixedDecimal q;
+  if (!ClFixedDecimal::FromReal(x, &q)) {
+    Log(ErrQuantityOverflow, {static_cast<const char*>(number)});
+    return false;
+  }
+  q.RoundToHundredths();
+  PutCurrency(InfoColumn_Quantity, q.ToCurrency());
+  if (static_cast<float>(x) >= 1000000.0f) Log(WarnQuantityOverflow, {x});
+  return true;
+}
+
+void ClAssetRecord::SplitQuantityAndUnit(const char* text) {
+  unsigned char wanted = SplitQuantity(text) ? 0 : 1;
+  if (mask_[InfoColumn_Quantity] != wanted) {
+    record_.SetMask(InfoColumn_Quantity, wanted);
+    mask_[InfoColumn_Quantity] = wanted;
+  }
+}
+
+void ClAssetRecord::PutText(_InfoColumn column, const char* text, std::size_t n) {
+  std::size_t room = static_cast<std::size_t>(G_INFO[column].size - 1);
+  char* slot = Slot(column);
   if (n > room) n = room;
   std::memcpy(slot, text, n);
   slot[n] = '\0';
 }
 
-void ClExportWriter::PutText(int column, const char* text) { PutText(column, text, std::strlen(text)); }
+void ClAssetRecord::PutText(_InfoColumn column, const char* text) { PutText(column, text, std::strlen(text)); }
 
-void ClExportWriter::PutInt16(int column, std::int16_t v) { std::memcpy(Slot(column), &v, sizeof v); }
+void ClAssetRecord::PutInt16(_InfoColumn column, std::int16_t v) { std::memcpy(Slot(column), &v, sizeof v); }
 
-void ClExportWriter::PutInt32(int column, std::int32_t v) { std::memcpy(Slot(column), &v, sizeof v); }
+void ClAssetRecord::PutInt32(_InfoColumn column, std::int32_t v) { std::memcpy(Slot(column), &v, sizeof v); }
 
-void ClExportWriter::PutCurrency(int column, CY v) { std::memcpy(Slot(column), &v, sizeof v); }
+void ClAssetRecord::PutCurrency(_InfoColumn column, CY v) { std::memcpy(Slot(column), &v, sizeof v); }
 
-void ClExportWriter::PutAmount(int column, CY v) {
-  const StTAFORMAT& f = G_INFO[column - 1];
-  const std::size_t room = static_cast<std::size_t>(f.size - 1);
+void ClAssetRecord::PutAmount(_InfoColumn column, CY v) {
+  const std::size_t room = static_cast<std::size_t>(G_INFO[column].size - 1);
   // An amount in range (at most 11 characters) goes straight into its slot;
   // the overflow mark and its log entry take the long way.
   if (v > kAmountMax || v < kAmountMin || room < 11) {
     PutText(column, FormatAmount(v));
     return;
   }
-  char* slot = dataRecord.buffer + f.offset;
+  char* slot = Slot(column);
   if (v == 0) {
     *slot = '\0';
     return;
@@ -75,7 +149,8 @@ void ClExportWriter::PutAmount(int column, CY v) {
   FormatInt64(v / 10000, slot);
 }
 
-void ClExportWriter::ApplyMask(const unsigned char* wanted) {
+void ClAssetRecord::ApplyMask() {
+  const unsigned char* wanted = wanted_;
   // Rows of one kind share most of their mask: eight columns are compared
   // at a time, and only a group that differs is set column by column.
   for (int i = 0; i < kMaskBytes; i += 8) {
@@ -89,13 +164,13 @@ void ClExportWriter::ApplyMask(const unsigned char* wanted) {
       for (std::uint64_t diff = a ^ b; diff != 0;) {
         const int k = std::countr_zero(diff) / 8;
         diff &= ~(std::uint64_t{0xFF} << (8 * k));
-        dataRecord.SetMask(i + k, wanted[i + k]);
+        record_.SetMask(i + k, wanted[i + k]);
         mask_[i + k] = wanted[i + k];
       }
     } else {
       for (int j = i; j < i + 8 && j < kInfoColumnCount; ++j) {
         if (wanted[j] != mask_[j]) {
-          dataRecord.SetMask(j, wanted[j]);
+          record_.SetMask(j, wanted[j]);
           mask_[j] = wanted[j];
         }
       }
@@ -103,18 +178,18 @@ void ClExportWriter::ApplyMask(const unsigned char* wanted) {
   }
 }
 
-void ClExportWriter::PutName(const char* name, const char* warning) {
+void ClAssetRecord::PutName(const char* name, const char* warning) {
   std::string_view text = FieldText(name, kHostTextSize);
-  PutText(10, text.data(), HeadLength(text.data(), text.size(), kNameBytes));
+  PutText(InfoColumn_AssetName, text.data(), HeadLength(text.data(), text.size(), kNameBytes));
   if (text.size() > kNameBytes) Log(warning, {text});
 }
 
-void ClExportWriter::BuildAssetCode(const StKOTEISHISANINFO& asset) {
+void ClAssetRecord::BuildAssetCode(const StKOTEISHISANINFO& asset) {
   std::string_view code = FieldText(asset.assetCode, sizeof asset.assetCode);
   std::size_t start = TailStart(code.data(), code.size(), kAssetCodeBytes);
   char column[16];
   PadWithZeros(code.data() + start, code.size() - start, kAssetCodeBytes, column);
-  PutText(1, column);
+  PutText(InfoColumn_AssetCode, column);
   if (code.size() > kAssetCodeBytes) Log(WarnAssetCodeTooLong, {code});
   if (!IsAlnumCode(column)) {
     Log(ErrAssetCodeNotAlnum, {static_cast<const char*>(column)});
@@ -123,7 +198,7 @@ void ClExportWriter::BuildAssetCode(const StKOTEISHISANINFO& asset) {
   Defer(column, code, {}, false);
 }
 
-bool ClExportWriter::BuildItemCode(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item) {
+bool ClAssetRecord::BuildItemCode(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item) {
   std::string_view code = FieldText(asset.assetCode, sizeof asset.assetCode);
   std::string_view itemNo = FieldText(item.itemNo, sizeof item.itemNo);
   char column[16];
@@ -139,7 +214,7 @@ bool ClExportWriter::BuildItemCode(const StKOTEISHISANINFO& asset, const StIKKAT
     return false;
   }
   std::memcpy(column + n, number, k + 1);
-  PutText(1, column);
+  PutText(InfoColumn_AssetCode, column);
   if (code.size() + itemNo.size() > kAssetCodeBytes + kItemNumberBytes)
     Log(WarnItemCodeTooLong, {code, itemNo});
   if (!IsAlnumCode(column)) {
@@ -150,41 +225,57 @@ bool ClExportWriter::BuildItemCode(const StKOTEISHISANINFO& asset, const StIKKAT
   return true;
 }
 
-void ClExportWriter::Defer(const char* column, std::string_view code, std::string_view itemNo,
-                           bool item) {
+void ClAssetRecord::Log(const char* format, std::initializer_list<StLogArg> args) {
+  const std::size_t n = FormatLogMessage(message_, sizeof message_, format, args);
+  if (pending_.active) {
+    // A full hold runs the check early; the order stays the same.
+    if (held_ == kHeldEntries) {
+      Finish();
+    } else {
+      const std::size_t cut = HeadLength(message_, n, kEntryBytes);
+      std::memcpy(heldText_[held_], message_, cut);
+      heldLength_[held_++] = static_cast<std::uint16_t>(cut);
+      return;
+    }
+  }
+  log_.LogEntry(message_, n);
+}
+
+void ClAssetRecord::Defer(const char* column, std::string_view code, std::string_view itemNo,
+                          bool item) {
   pending_.active = true;
   pending_.item = item;
   pending_.length = std::strlen(column);
   std::memcpy(pending_.column, column, pending_.length + 1);
   pending_.code = code;
   pending_.itemNo = itemNo;
-  writtenCodes.Prefetch(pending_.column, pending_.length);
+  writtenCodes_.Prefetch(pending_.column, pending_.length);
 }
 
-void ClExportWriter::ResolvePendingCode() {
+void ClAssetRecord::Finish() {
   if (!pending_.active) return;
   pending_.active = false;
   const char* column = pending_.column;
-  switch (writtenCodes.Check(column, pending_.length)) {
-    case 1:
+  switch (writtenCodes_.Check(column, pending_.length)) {
+    case ClCodeIndex::kDuplicate:
       if (pending_.item) {
         Log(ErrItemCodeDuplicate, {pending_.code, pending_.itemNo, column});
       } else {
         Log(ErrAssetCodeDuplicate, {pending_.code});
       }
       break;
-    case 2:
+    case ClCodeIndex::kPrefix:
       // Only a code longer than 6 bytes (a breakdown code) can meet a prefix.
       Log(ErrItemCodeCollidesAsset, {column, pending_.code});
       break;
     default:
       break;
   }
-  for (int i = 0; i < queued_; ++i) WriteHeaderLine(OutFile_Log, queue_[i], queueLength_[i]);
-  queued_ = 0;
+  for (int i = 0; i < held_; ++i) log_.LogEntry(heldText_[i], heldLength_[i]);
+  held_ = 0;
 }
 
-void ClExportWriter::PutYearTotal(const StKOTEINENINFO& year) {
+void ClAssetRecord::PutYearTotal(const StKOTEINENINFO& year) {
   // Summed exactly: three 64-bit amounts cannot leave 128 bits, so the
   // column shows the true total or the overflow mark, never a wrapped value.
   __int128 total = static_cast<__int128>(year.computedDepreciation) + year.specialDepreciation +
@@ -194,40 +285,29 @@ void ClExportWriter::PutYearTotal(const StKOTEINENINFO& year) {
   FormatInt128(whole, text);
   if (whole > 99999999999LL || whole < -9999999999LL) {
     Log(ErrAmountOverflow, {static_cast<const char*>(text)});
-    PutText(67, "***********");
+    PutText(InfoColumn_YearDepreciation, "***********");
     return;
   }
-  PutText(67, text);
+  PutText(InfoColumn_YearDepreciation, text);
 }
 
-void ClExportWriter::WriteOrdinaryColumns(const StKOTEISHISANINFO& a, const StKOTEINENINFO& y,
-                                          unsigned char* mask) {
+void ClAssetRecord::OrdinaryColumns(const StKOTEISHISANINFO& a, const StKOTEINENINFO& y) {
   const std::int16_t m = a.method;
   const std::int32_t k = a.kindNo;
-  auto show = [&](int column) { mask[column - 1] = 0; };
 
   char text[16];
   FormatTwoDigits(k, text);
-  show(3);
-  PutText(3, text);
+  PutText(InfoColumn_KindCode, text);
   if (k / 100 != 0) Log(WarnKindCodeTooLong, {k});
 
-  show(5);
-  PutText(5, MethodText(k, m));
-  if (m != kSmallSum) {
-    show(6);
-    if (a.capitalExpenditureOf[0] != '\0') PutText(6, "台帳＋申告書");
-  }
-  show(10);
+  PutText(InfoColumn_Method, MethodText(k, m));
+  if (m != kSmallSum)
+    PutText(InfoColumn_CapitalExpenditure, a.capitalExpenditureOf[0] != '\0' ? "台帳＋申告書" : "");
   PutName(a.assetName, WarnAssetNameTooLong);
-  show(13);
-  PutInt32(13, a.acquisitionDate);
-  show(14);
-  show(15);
-  if (!SplitQuantity(a.quantityText)) mask[13] = 1;
+  PutInt32(InfoColumn_AcquisitionDate, a.acquisitionDate);
+  if (!SplitQuantity(a.quantityText)) Hide(InfoColumn_Quantity);
   if (a.usefulLife != 0) {
-    show(16);
-    PutInt16(16, a.usefulLife);
+    PutInt16(InfoColumn_UsefulLife, a.usefulLife);
   }
   // The rate is a single-precision figure; the four-digit rounding of
   // FromReal removes its representation error (58 gives 0.058).
@@ -235,211 +315,140 @@ void ClExportWriter::WriteOrdinaryColumns(const StKOTEISHISANINFO& a, const StKO
   if (rate != 0 && m != 3 && m != kSmallSum) {
     ClFixedDecimal r;
     if (ClFixedDecimal::FromReal(rate, &r)) {
-      show(20);
-      PutCurrency(20, r.ToCurrency());
+      PutCurrency(InfoColumn_DepreciationRate, r.ToCurrency());
     }
   }
   if (m == 5 && a.rateRuleDate >= 20120401 && a.rateRuleDate <= 20130331) {
-    show(21);
-    PutText(21, "250%定率法");
+    PutText(InfoColumn_TransitionalMeasure, "250%定率法");
   }
   if (m == 3) {
-    show(22);
     char* end = std::to_chars(text, text + sizeof text, static_cast<std::int32_t>(a.usefulLife) * 12).ptr;
-    PutText(22, text, static_cast<std::size_t>(end - text));
+    PutText(InfoColumn_DepreciationMonths, text, static_cast<std::size_t>(end - text));
   }
-  show(23);
-  PutAmount(23, a.acquisitionCost);
+  PutAmount(InfoColumn_AcquisitionCost, a.acquisitionCost);
   if (m != kSmallSum) {
-    show(25);
-    PutAmount(25, a.compressionAmount);
+    PutAmount(InfoColumn_CompressionAmount, a.compressionAmount);
   }
   if (a.residualRate != 0 && !IsNewMethod(m)) {
-    show(29);
-    PutInt32(29, a.residualRate);
+    PutInt32(InfoColumn_ResidualRate, a.residualRate);
   }
   if (!IsNewMethod(m)) {
-    show(31);
-    PutAmount(31, a.residualValue);
+    PutAmount(InfoColumn_ResidualValue, a.residualValue);
   }
   if (a.limitIsAmount == 0 && a.limitValue != 0 && !IsNewMethod(m)) {
-    show(34);
-    PutInt32(34, static_cast<std::int32_t>(a.limitValue / 10000));
+    PutInt32(InfoColumn_LimitRate, static_cast<std::int32_t>(a.limitValue / 10000));
   }
   if ((k == 10 || (a.limitIsAmount == 1 && a.limitValue != 0)) && !IsNewMethod(m)) {
-    show(35);
-    PutText(35, "*");
-    show(36);
-    PutAmount(36, k == 10 ? a.residualValue : a.limitValue);
+    PutText(InfoColumn_LimitAmountEntered, "*");
+    PutAmount(InfoColumn_LimitAmount, k == 10 ? a.residualValue : a.limitValue);
   }
   if (a.monthsInput == 1) {
-    show(39);
-    PutText(39, "*");
+    PutText(InfoColumn_MonthsEntered, "*");
     // Without a period length there is no months figure to give.
     if (a.monthsPeriod != 0) {
-      show(40);
-      PutInt16(40, static_cast<std::int16_t>((12 / a.monthsPeriod) * a.monthsFactor));
+      PutInt16(InfoColumn_Months, static_cast<std::int16_t>((12 / a.monthsPeriod) * a.monthsFactor));
     }
   }
   if (m != kSmallSum) {
-    show(42);
-    PutAmount(42, a.openingBookValue);
+    PutAmount(InfoColumn_OpeningBookValue, a.openingBookValue);
   }
   if (m == 5 || m == 8) {
-    show(47);
-    PutText(47, "*");
-    show(48);
-    PutAmount(48, a.revisedCost);
+    PutText(InfoColumn_RevisedCostEntered, "*");
+    PutAmount(InfoColumn_RevisedCost, a.revisedCost);
   }
   if (m != kSmallSum) {
-    show(51);
-    PutAmount(51, a.depreciationBase);
+    PutAmount(InfoColumn_DepreciationBase, a.depreciationBase);
   }
   if (y.computedDepreciation != 0 && m != kSmallSum) {
-    show(52);
-    PutText(52, "*");
-    show(53);
-    PutAmount(53, y.computedDepreciation);
+    PutText(InfoColumn_ComputedDepreciationEntered, "*");
+    PutAmount(InfoColumn_ComputedDepreciation, y.computedDepreciation);
   }
   if (y.additionalDepreciation != 0) {
-    show(56);
-    PutText(56, "*");
-    show(57);
-    PutAmount(57, y.additionalDepreciation);
+    PutText(InfoColumn_AdditionalDepreciationEntered, "*");
+    PutAmount(InfoColumn_AdditionalDepreciation, y.additionalDepreciation);
   }
   if (y.specialDepreciation != 0) {
-    show(58);
-    PutText(58, "特別");
-    show(62);
-    PutText(62, "*");
-    show(63);
-    PutAmount(63, y.specialDepreciation);
-    show(64);
-    PutText(64, "償却");
+    PutText(InfoColumn_SpecialDepreciationKind, "特別");
+    PutText(InfoColumn_SpecialDepreciationEntered, "*");
+    PutAmount(InfoColumn_SpecialDepreciation, y.specialDepreciation);
+    PutText(InfoColumn_SpecialAccounting, "償却");
   }
   if (YearTotalIsEntered(a, y)) {
-    show(66);
-    PutText(66, "*");
-    show(67);
+    PutText(InfoColumn_YearDepreciationEntered, "*");
     PutYearTotal(y);
   }
   if (m != kSmallSum) {
-    show(69);
-    PutInt32(69, 100);
+    PutInt32(InfoColumn_DepreciationExecutionRate, 100);
   }
-  show(70);
-  PutCurrency(70, BusinessUseShare(a.businessUseRatio));
-  show(71);
-  PutCurrency(71, kHundredPercent);
+  PutCurrency(InfoColumn_BusinessUseNumerator, BusinessUseShare(a.businessUseRatio));
+  PutCurrency(InfoColumn_BusinessUseDenominator, kHundredPercent);
   const bool disposed = a.disposalKind == 4 || a.disposalKind == 5;
   if (disposed) {
-    show(72);
-    PutInt32(72, a.disposalDate);
+    PutInt32(InfoColumn_DisposalDate, a.disposalDate);
     if (m != kSmallSum) {
-      show(73);
-      PutText(73, "除却日まで償却");
-      show(74);
-      PutText(74, a.disposalKind == 4 ? "売却" : "除却");
+      PutText(InfoColumn_DisposalCalculation, "除却日まで償却");
+      PutText(InfoColumn_DisposalKind, a.disposalKind == 4 ? "売却" : "除却");
     }
   }
   if (a.disposalKind == 4 && m != kSmallSum) {
-    show(75);
-    PutAmount(75, a.disposalPrice);
+    PutAmount(InfoColumn_DisposalPrice, a.disposalPrice);
   }
-  show(81);
-  PutAmount(81, a.closingBookValue);
+  PutAmount(InfoColumn_ClosingBookValue, a.closingBookValue);
   if (m != kSmallSum) {
-    show(83);
-    PutAmount(83, a.accumulatedDepreciation);
+    PutAmount(InfoColumn_AccumulatedDepreciation, a.accumulatedDepreciation);
   }
-  show(84);
-  PutCurrency(84, static_cast<CY>(a.sgaRatio) * 10000);
-  show(85);
-  PutCurrency(85, kHundredPercent);
-  show(86);
-  PutAmount(86, a.sgaAmount);
-  show(87);
-  PutCurrency(87, static_cast<CY>(100 - a.sgaRatio) * 10000);
-  show(88);
-  PutCurrency(88, kHundredPercent);
-  show(89);
-  PutAmount(89, a.manufacturingAmount);
+  PutCurrency(InfoColumn_SgaNumerator, static_cast<CY>(a.sgaRatio) * 10000);
+  PutCurrency(InfoColumn_SgaDenominator, kHundredPercent);
+  PutAmount(InfoColumn_SgaAmount, a.sgaAmount);
+  PutCurrency(InfoColumn_ManufacturingNumerator, static_cast<CY>(100 - a.sgaRatio) * 10000);
+  PutCurrency(InfoColumn_ManufacturingDenominator, kHundredPercent);
+  PutAmount(InfoColumn_ManufacturingAmount, a.manufacturingAmount);
   if (k >= 1 && k <= 11) {
-    show(93);
-    PutText(93, DeclaredKindText(k));
+    PutText(InfoColumn_DeclaredKind, DeclaredKindText(k));
   }
   if (a.disposalKind == 4) {
-    show(116);
-    PutText(116, "売却");
+    PutText(InfoColumn_DecreaseReason, "売却");
   }
 
   // Memo: two columns of at most 20 bytes, each cut at a character boundary.
   std::string_view memo = FieldText(a.memo, sizeof a.memo);
   std::size_t first = HeadLength(memo.data(), memo.size(), kMemoPartBytes);
-  show(150);
-  PutText(150, memo.data(), first);
-  show(151);
+  PutText(InfoColumn_MemoUpper, memo.data(), first);
   std::size_t second = HeadLength(memo.data() + first, memo.size() - first, kMemoPartBytes);
-  PutText(151, memo.data() + first, second);
+  PutText(InfoColumn_MemoLower, memo.data() + first, second);
   if (memo.size() > 2 * kMemoPartBytes) Log(WarnMemoTooLong, {memo});
 }
 
-void ClExportWriter::WriteItemColumns(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item,
-                                      unsigned char* mask) {
-  auto show = [&](int column) { mask[column - 1] = 0; };
-  show(5);
-  PutText(5, "一括決算");
-  show(10);
+void ClAssetRecord::ItemColumns(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item) {
+  PutText(InfoColumn_Method, "一括決算");
   PutName(item.itemName, WarnItemNameTooLong);
-  show(13);
-  PutInt32(13, item.itemAcquisitionDate);
-  show(14);
+  PutInt32(InfoColumn_AcquisitionDate, item.itemAcquisitionDate);
   const double q = item.itemQuantity * 0.01;
   ClFixedDecimal quantity;
   ClFixedDecimal::FromReal(q, &quantity);  // |q| < 2.2e7: always fits
-  PutCurrency(14, quantity.ToCurrency());
+  PutCurrency(InfoColumn_Quantity, quantity.ToCurrency());
   if (static_cast<float>(q) >= 1000000.0f) Log(WarnQuantityOverflow, {q});
-  show(23);
-  PutAmount(23, item.itemAcquisitionCost);
-  show(70);
-  PutCurrency(70, BusinessUseShare(asset.businessUseRatio));
-  show(71);
-  PutCurrency(71, kHundredPercent);
-  show(84);
-  PutCurrency(84, static_cast<CY>(asset.sgaRatio) * 10000);
-  show(85);
-  PutCurrency(85, kHundredPercent);
-  show(87);
-  PutCurrency(87, static_cast<CY>(100 - asset.sgaRatio) * 10000);
-  show(88);
-  PutCurrency(88, kHundredPercent);
+  PutAmount(InfoColumn_AcquisitionCost, item.itemAcquisitionCost);
+  PutCurrency(InfoColumn_BusinessUseNumerator, BusinessUseShare(asset.businessUseRatio));
+  PutCurrency(InfoColumn_BusinessUseDenominator, kHundredPercent);
+  PutCurrency(InfoColumn_SgaNumerator, static_cast<CY>(asset.sgaRatio) * 10000);
+  PutCurrency(InfoColumn_SgaDenominator, kHundredPercent);
+  PutCurrency(InfoColumn_ManufacturingNumerator, static_cast<CY>(100 - asset.sgaRatio) * 10000);
+  PutCurrency(InfoColumn_ManufacturingDenominator, kHundredPercent);
 }
 
-int ClExportWriter::WriteAssetRecord(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year,
-                                     const StKOTEITSUKIINFO& /*months*/, const StIKKATSUINFO& item) {
-  if (failed()) return 1;
-  // The data record is only ever bound to the data file, in one mode.
-  if (!dataRecordBound_) {
-    dataFile.Attach(&dataRecord);
-    dataRecord.SetMode(Delimiter_Comma, Quote_None);
-    dataRecordBound_ = true;
-  }
-  std::memset(dataRecord.buffer, 0, sizeof dataRecord.buffer);
-  unsigned char mask[kMaskBytes];
-  std::memset(mask, 1, kInfoColumnCount);
-  std::memset(mask + kInfoColumnCount, 0, kMaskBytes - kInfoColumnCount);
-  mask[0] = 0;
+bool ClAssetRecord::Build(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year,
+                          const StIKKATSUINFO& item) {
+  std::memset(record_.buffer, 0, sizeof record_.buffer);
+  // Every column starts masked; the Put* helpers show the ones they fill.
+  std::memset(wanted_, 1, kInfoColumnCount);
   if (asset.method == kLumpSum) {
-    if (!BuildItemCode(asset, item)) return 1;
-    WriteItemColumns(asset, item, mask);
+    if (!BuildItemCode(asset, item)) return false;
+    ItemColumns(asset, item);
   } else {
     BuildAssetCode(asset);
-    WriteOrdinaryColumns(asset, year, mask);
+    OrdinaryColumns(asset, year);
   }
-  ApplyMask(mask);
-  if (dataRecord.Write() != 0) Fail(OutFile_Data);
-  // The code's answer only adds to the log: it is looked up last, when the
-  // index lines prefetched with the code have had the whole row to arrive.
-  ResolvePendingCode();
-  return 1;
+  ApplyMask();
+  return true;
 }

@@ -187,99 +187,42 @@ int ClExportWriter::WriteDataHeader(const StDATAINFO& data) {
 }
 
 int ClExportWriter::WriteLogEntry(const char* text) {
-  if (failed()) return 1;
-  const std::size_t n = std::strlen(text);
-  if (pending_.active) {
-    if (queued_ == kQueueEntries) {
-      ResolvePendingCode();
-    } else {
-      const std::size_t cut = HeadLength(text, n, kLineBytes);
-      std::memcpy(queue_[queued_], text, cut);
-      queueLength_[queued_++] = static_cast<std::uint16_t>(cut);
-      ++logEntries_;
-      return 1;
-    }
-  }
-  WriteHeaderLine(OutFile_Log, text, n);
-  ++logEntries_;
+  LogEntry(text, std::strlen(text));
   return 1;
 }
 
-void ClExportWriter::Log(const char* format, std::initializer_list<StLogArg> args) {
-  FormatLogMessage(message_, sizeof message_, format, args);
-  WriteLogEntry(message_);
+void ClExportWriter::LogEntry(const char* text, std::size_t n) {
+  if (failed()) return;
+  WriteHeaderLine(OutFile_Log, text, n);
+  ++logEntries_;
 }
 
 int ClExportWriter::CheckDuplicateCode(const char* code) {
   return writtenCodes.Check(code, std::strlen(code));
 }
 
-bool ClExportWriter::IsAlnumCode(const char* text) {
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-    bool alnum = (*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z');
-    if (!alnum) return false;
-  }
-  return true;
-}
+bool ClExportWriter::IsAlnumCode(const char* text) { return ClAssetRecord::IsAlnumCode(text); }
 
-const char* ClExportWriter::FormatAmount(const CY& value) {
-  char* end = std::to_chars(amount_, amount_ + sizeof amount_ - 1, value / 10000).ptr;
-  *end = '\0';
-  if (value > kAmountMax || value < kAmountMin) {
-    Log(ErrAmountOverflow, {static_cast<const char*>(amount_)});
-    return "************";
-  }
-  if (value == 0) return "";
-  return amount_;
-}
+const char* ClExportWriter::FormatAmount(const CY& value) { return row_.FormatAmount(value); }
 
-// out may be text itself: bytes are only ever moved toward the front.
+void ClExportWriter::SplitQuantityAndUnit(const char* text) { row_.SplitQuantityAndUnit(text); }
+
 std::size_t ClExportWriter::RemoveNumberSeparators(const char* text, char* out) {
-  std::size_t n = 0;
-  for (const char* p = text; *p; ++p)
-    if (*p != ',' && *p != ' ') out[n++] = *p;
-  out[n] = '\0';
-  return n;
+  return ClAssetRecord::RemoveNumberSeparators(text, out);
 }
 
-bool ClExportWriter::SplitQuantity(const char* text) {
-  std::size_t length = FieldText(text, kHostTextSize).size();
-  std::size_t unit = 0;
-  while (unit < 4 && unit < length) {
-    char c = text[length - 1 - unit];
-    if (c >= '0' && c <= '9') break;
-    ++unit;
+int ClExportWriter::WriteAssetRecord(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year,
+                                     const StKOTEITSUKIINFO& /*months*/, const StIKKATSUINFO& item) {
+  if (failed()) return 1;
+  // The data record is only ever bound to the data file, in one mode.
+  if (!dataRecordBound_) {
+    dataFile.Attach(&dataRecord);
+    dataRecord.SetMode(Delimiter_Comma, Quote_None);
+    dataRecordBound_ = true;
   }
-  // The unit starts on a character boundary: a double-byte character that
-  // straddles it stays with the number part.
-  if (unit > 0 && TailStart(text, length, unit) != length - unit) --unit;
-  PutText(15, text + length - unit, unit);
-
-  std::size_t numberLength = length - unit;
-  PutCurrency(14, 0);
-  if (numberLength == 0) return true;
-  char number[kHostTextSize + 1];
-  std::memcpy(number, text, numberLength);
-  number[numberLength] = '\0';
-  const std::size_t k = RemoveNumberSeparators(number, number);
-  double x = ParseLeadingReal(number, k);
-  ClFixedDecimal q;
-  if (!ClFixedDecimal::FromReal(x, &q)) {
-    Log(ErrQuantityOverflow, {static_cast<const char*>(number)});
-    return false;
-  }
-  q.RoundToHundredths();
-  PutCurrency(14, q.ToCurrency());
-  if (static_cast<float>(x) >= 1000000.0f) Log(WarnQuantityOverflow, {x});
-  return true;
-}
-
-void ClExportWriter::SplitQuantityAndUnit(const char* text) {
-  unsigned char wanted = SplitQuantity(text) ? 0 : 1;
-  if (mask_[13] != wanted) {
-    dataRecord.SetMask(13, wanted);
-    mask_[13] = wanted;
-  }
+  if (row_.Build(asset, year, item) && dataRecord.Write() != 0) Fail(OutFile_Data);
+  row_.Finish();
+  return 1;
 }
 
 int ClExportWriter::WriteSscHeader(const StDATAINFO& info) {

@@ -12,8 +12,9 @@
 //
 // A file that cannot be created, written or closed is remembered as the
 // export's failure (failedFile()); once failed, the writer writes nothing more.
-// Rows, log entries and amounts are built in fixed buffers: writing a row
-// allocates nothing (only a new code grows the code index).
+// Each data row is built by a ClAssetRecord (the column rules live there) and
+// written here. Rows, log entries and amounts are built in fixed buffers:
+// writing a row allocates nothing (only a new code grows the code index).
 #ifndef QUILL_EXPORT_EXPORTWRITER_H_
 #define QUILL_EXPORT_EXPORTWRITER_H_
 
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "export/assetrecord.h"
 #include "export/codeindex.h"
 #include "export/formatters.h"
 #include "export/logmessage.h"
@@ -32,7 +34,7 @@
 #include "host/records.h"
 #include "textio/textfile.h"
 
-class ClExportWriter {
+class ClExportWriter : private ClRowLog {
  public:
   // logFileName: the build's log file name, e.g. "QuillTalSysErr.txt"
   // (borrowed; must outlive the writer).
@@ -114,34 +116,8 @@ class ClExportWriter {
   // One line through headerRecord into `which`: text cut after at most 152
   // bytes at a character boundary, then CR LF.
   void WriteHeaderLine(_OutFile which, const char* text, std::size_t n);
-  // Forms a catalogue message in full and writes it as a log entry.
-  void Log(const char* format, std::initializer_list<StLogArg> args);
-  // Fills the quantity and unit slots; false when the quantity is too large
-  // to convert (the quantity column must then stay empty).
-  bool SplitQuantity(const char* text);
-
-  // Row building (columns numbered from 1 as in the line).
-  char* Slot(int column) { return dataRecord.buffer + G_INFO[column - 1].offset; }
-  void PutText(int column, const char* text, std::size_t n);
-  void PutText(int column, const char* text);
-  void PutInt16(int column, std::int16_t v);
-  void PutInt32(int column, std::int32_t v);
-  void PutCurrency(int column, CY v);
-  void PutAmount(int column, CY v);
-  void ApplyMask(const unsigned char* wanted);
-  void WriteOrdinaryColumns(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year,
-                            unsigned char* mask);
-  void WriteItemColumns(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item,
-                        unsigned char* mask);
-  bool BuildItemCode(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item);
-  void BuildAssetCode(const StKOTEISHISANINFO& asset);
-  // Runs the duplicate check of the row's code that BuildAssetCode or
-  // BuildItemCode left pending, logs its answer, then the entries the row
-  // queued meanwhile.
-  void ResolvePendingCode();
-  void Defer(const char* column, std::string_view code, std::string_view itemNo, bool item);
-  void PutName(const char* name, const char* warning);
-  void PutYearTotal(const StKOTEINENINFO& year);
+  // One log entry of n bytes: cut after at most 152 bytes, then CR LF.
+  void LogEntry(const char* text, std::size_t n) override;
 
   // The record formatters, each with its record buffer.
   ClDataRecord dataRecord;
@@ -163,41 +139,12 @@ class ClExportWriter {
   long logEntries_ = 0;
   bool committed_ = false;
 
-  // The duplicate check of a row's code runs once the row's line is written,
-  // so that the index lines it needs (prefetched when the code is built) have
-  // arrived; entries the row raises in between wait in queue_, so that the
-  // log keeps column order.
-  struct PendingCode {
-    bool active = false;
-    bool item = false;
-    char column[16] = {};
-    std::size_t length = 0;
-    std::string_view code, itemNo;
-  };
-  static constexpr int kQueueEntries = 32;
-  PendingCode pending_;
-  int queued_ = 0;
-  std::uint16_t queueLength_[kQueueEntries] = {};
-  char queue_[kQueueEntries][kHeaderBufferSize] = {};
-
-  // The mask of G_INFO as last set on dataRecord, padded with zeros to whole
-  // eight-byte groups.
-  static constexpr int kMaskBytes = (kInfoColumnCount + 7) / 8 * 8;
-  unsigned char mask_[kMaskBytes] = {};
+  // Builds each data row in dataRecord; declared after what it borrows.
+  ClAssetRecord row_{dataRecord, writtenCodes, *this};
   // dataRecord is attached to dataFile and in comma mode.
   bool dataRecordBound_ = false;
   // The file headerRecord is attached to (null before the first line).
   ClTextFile* headerBoundTo_ = nullptr;
-  // The whole-yen range of an amount column, in ten-thousandths; outside it
-  // the column shows the overflow mark.
-  static constexpr CY kAmountMax = 999999999990000LL;
-  static constexpr CY kAmountMin = -99999999990000LL;
-  // The whole yen of any currency value: a sign, 15 digits and the NUL (the
-  // overflow entry logs it in full).
-  char amount_[24] = {};
-  // A log message formed in full before it is cut: room for three host texts
-  // of 255 bytes and the longest template.
-  char message_[2048] = {};
 };
 
 #endif  // QUILL_EXPORT_EXPORTWRITER_H_

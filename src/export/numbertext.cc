@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "textio/digitpairs.h"
+
 namespace {
 
 bool IsSpace(char c) {
@@ -102,7 +104,7 @@ std::size_t FormatTwoDigits(std::int32_t v, char* out) {
 }
 
 std::size_t FormatInt64(std::int64_t v, char* out) {
-  static constexpr char kPairs[] =
+  static constexpr char kDigitPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
@@ -126,11 +128,11 @@ std::size_t FormatInt64(std::int64_t v, char* out) {
   char* p = out + n;
   while (m >= 100) {
     p -= 2;
-    std::memcpy(p, kPairs + 2 * (m % 100), 2);
+    std::memcpy(p, kDigitPairs + 2 * (m % 100), 2);
     m /= 100;
   }
   if (m >= 10) {
-    std::memcpy(p - 2, kPairs + 2 * m, 2);
+    std::memcpy(p - 2, kDigitPairs + 2 * m, 2);
   } else {
     p[-1] = static_cast<char>('0' + m);
   }

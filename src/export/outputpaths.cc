@@ -24,23 +24,9 @@ bool SameWinPath(const std::string& a, const std::string& b) {
 }
 
 std::size_t FolderPartLength(const char* path) {
-  std::size_t n = std::strlen(path);
-  std::size_t lastBackslash = 0, lastColon = 0;
-  bool backslash = false, colon = false;
-  for (std::size_t i = 0; i < n;) {
-    std::size_t len = PlCharLen(path, i, n);
-    if (len == 1 && path[i] == '\\') {
-      backslash = true;
-      lastBackslash = i;
-    } else if (len == 1 && path[i] == ':') {
-      colon = true;
-      lastColon = i;
-    }
-    i += len;
-  }
-  if (backslash) return lastBackslash + 1;
-  if (colon) return lastColon + 1;
-  return 0;
+  std::size_t at = PlFindLastChar(path, '\\');
+  if (at == std::string_view::npos) at = PlFindLastChar(path, ':');
+  return at == std::string_view::npos ? 0 : at + 1;
 }
 
 std::string OutputPath(_OutFile which, const char* dataPath, const char* logFileName) {

@@ -50,6 +50,15 @@ class Converter {
 
 }  // namespace
 
+std::size_t PlFindLastChar(std::string_view text, char c) {
+  std::size_t found = std::string_view::npos;
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; i += PlCharLen(text.data(), i, n)) {
+    if (text[i] == c) found = i;
+  }
+  return found;
+}
+
 bool PlEqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const std::size_t n = a.size();

@@ -40,6 +40,10 @@ inline bool PlIsAscii(std::string_view s) {
 // double-byte character is compared exactly.
 bool PlEqualNoCase(std::string_view a, std::string_view b);
 
+// Offset of the last single-byte character c of text (never the second byte
+// of a double-byte character, which may have the same value), or npos.
+std::size_t PlFindLastChar(std::string_view text, char c);
+
 // Conversions. They return false (and leave *out unspecified) when the input
 // holds a sequence that the other character set cannot represent.
 bool PlCp932ToUtf8(std::string_view cp932, std::string* out);

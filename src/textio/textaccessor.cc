@@ -9,6 +9,7 @@
 
 #include "host/hostapi.h"
 #include "platform/file.h"
+#include "textio/digitpairs.h"
 
 namespace {
 
@@ -61,12 +62,6 @@ template <typename T>
 void StoreSlot(unsigned char* slot, T v) {
   std::memcpy(slot, &v, sizeof v);
 }
-
-// "00" to "99", for writing two digits at a time.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
 // The number of text bytes a column writes at most: its width, and never
 // more than its slot holds.

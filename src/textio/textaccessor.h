@@ -41,6 +41,13 @@ struct StTAORDER {
   std::int32_t index;
 };
 
+// The enumerations of this system are named with a leading underscore and a
+// capital (_Delimiter, _Quote, _OutFile, _ExportResult, _InfoColumn ...),
+// a spelling C++ reserves for the implementation. They keep it on purpose:
+// these are the names the record library and its callers have always used,
+// shared with the host's headers, and renaming them would break that one
+// vocabulary. No standard library header defines these names.
+
 // Column separation. The values are fixed.
 enum _Delimiter {
   Delimiter_Fixed = 1,

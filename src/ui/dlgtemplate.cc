@@ -3,21 +3,23 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include "dialog/controlids.h"
+
 namespace {
 
 // The conditions dialog.
 constexpr StDLGITEM kItems130[] = {
     {1000, kDlgStatic, "事業所名", 7, 7, 35, 12},
     {kDlgNoId, kDlgStaticRight, "：", 46, 7, 8, 12},
-    {1002, kDlgStatic, "Static", 59, 7, 189, 12},
+    {kIdCompany, kDlgStatic, "Static", 59, 7, 189, 12},
     {1001, kDlgStatic, "会計期間", 7, 26, 35, 12},
     {kDlgNoId, kDlgStaticRight, "：", 46, 26, 8, 12},
-    {1003, kDlgStatic, "Static", 59, 25, 189, 12},
-    {1004, kDlgGroupBox, "出力先(&O)", 7, 47, 241, 35},
-    {1007, kDlgEdit, "", 10, 62, 170, 12},
-    {1008, kDlgPushButton, "参照(&D)...", 186, 61, 57, 14},
-    {1005, kDlgPushButton, "実行(F12)", 129, 86, 57, 14},
-    {1006, kDlgPushButton, "キャンセル(Esc)", 191, 86, 57, 14},
+    {kIdPeriod, kDlgStatic, "Static", 59, 25, 189, 12},
+    {kIdGroupBox, kDlgGroupBox, "出力先(&O)", 7, 47, 241, 35},
+    {kIdPath, kDlgEdit, "", 10, 62, 170, 12},
+    {kIdBrowse, kDlgPushButton, "参照(&D)...", 186, 61, 57, 14},
+    {kIdExecute, kDlgPushButton, "実行(F12)", 129, 86, 57, 14},
+    {kIdCancel, kDlgPushButton, "キャンセル(Esc)", 191, 86, 57, 14},
 };
 
 constexpr StDLGTEMPLATE kTemplates[] = {

@@ -75,9 +75,9 @@ class Dialog : public DialogWorld {
   // The state after a refusal: the path field has the focus, its text (as
   // typed) all selected.
   static void ExpectPathSelected(const ClScriptedFrame& frame, const char* typed) {
-    EXPECT_EQ(frame.focus(), ClConditionDlg::kIdPath) << typed;
-    EXPECT_TRUE(frame.allSelected(ClConditionDlg::kIdPath)) << typed;
-    EXPECT_EQ(frame.text(ClConditionDlg::kIdPath), typed);
+    EXPECT_EQ(frame.focus(), kIdPath) << typed;
+    EXPECT_TRUE(frame.allSelected(kIdPath)) << typed;
+    EXPECT_EQ(frame.text(kIdPath), typed);
   }
 
   void DropHostDatabase() {

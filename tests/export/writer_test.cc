@@ -239,7 +239,7 @@ TEST_F(WriterTest, WorkedExampleRows) {
 struct ColumnCase {
   const char* what;
   std::function<void(StKOTEISHISANINFO&, StKOTEINENINFO&)> change;
-  std::map<int, std::string> columns;  // column number (from 1) -> text
+  std::map<_InfoColumn, std::string> columns;
 };
 
 TEST_F(WriterTest, OrdinaryColumnRules) {
@@ -254,14 +254,40 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
          a.disposalPrice = 9 * yen;
          y.enteredDepreciation = 1;
        },
-       {{5, "少額資産"}, {6, ""}, {20, ""}, {25, ""}, {42, ""}, {51, ""}, {52, ""}, {53, ""}, {66, ""},
-        {67, ""}, {69, ""}, {72, "20210901"}, {73, ""}, {74, ""}, {75, ""}, {83, ""}, {116, "売却"}}},
-      {"kind 11", [](auto& a, auto&) { a.kindNo = 11; }, {{3, "11"}, {5, "非償却資産"}, {93, "申告なし"}}},
-      {"kind 0 and 12", [](auto& a, auto&) { a.kindNo = 12; }, {{3, "12"}, {93, ""}}},
-      {"kind 2", [](auto& a, auto&) { a.kindNo = 2; }, {{3, "02"}, {93, "構築物"}}},
+       {{InfoColumn_Method, "少額資産"},
+        {InfoColumn_CapitalExpenditure, ""},
+        {InfoColumn_DepreciationRate, ""},
+        {InfoColumn_CompressionAmount, ""},
+        {InfoColumn_OpeningBookValue, ""},
+        {InfoColumn_DepreciationBase, ""},
+        {InfoColumn_ComputedDepreciationEntered, ""},
+        {InfoColumn_ComputedDepreciation, ""},
+        {InfoColumn_YearDepreciationEntered, ""},
+        {InfoColumn_YearDepreciation, ""},
+        {InfoColumn_DepreciationExecutionRate, ""},
+        {InfoColumn_DisposalDate, "20210901"},
+        {InfoColumn_DisposalCalculation, ""},
+        {InfoColumn_DisposalKind, ""},
+        {InfoColumn_DisposalPrice, ""},
+        {InfoColumn_AccumulatedDepreciation, ""},
+        {InfoColumn_DecreaseReason, "売却"}}},
+      {"kind 11",
+       [](auto& a, auto&) { a.kindNo = 11; },
+       {{InfoColumn_KindCode, "11"},
+        {InfoColumn_Method, "非償却資産"},
+        {InfoColumn_DeclaredKind, "申告なし"}}},
+      {"kind 0 and 12",
+       [](auto& a, auto&) { a.kindNo = 12; },
+       {{InfoColumn_KindCode, "12"}, {InfoColumn_DeclaredKind, ""}}},
+      {"kind 2",
+       [](auto& a, auto&) { a.kindNo = 2; },
+       {{InfoColumn_KindCode, "02"}, {InfoColumn_DeclaredKind, "構築物"}}},
       {"method 3",
        [](auto& a, auto&) { a.method = 3; },
-       {{5, "均等法"}, {20, ""}, {22, "48"}, {31, ""}}},
+       {{InfoColumn_Method, "均等法"},
+        {InfoColumn_DepreciationRate, ""},
+        {InfoColumn_DepreciationMonths, "48"},
+        {InfoColumn_ResidualValue, ""}}},
       {"method 2 before 2007",
        [&](auto& a, auto&) {
          a.method = 2;
@@ -269,64 +295,100 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
          a.residualRate = 10;
          a.residualValue = 30000 * yen;
        },
-       {{5, "旧定額法"}, {29, "10"}, {31, "30000"}, {66, ""}, {67, ""}}},
-      {"method 1 from 2007: condition E", [](auto& a, auto&) { a.method = 1; }, {{66, "*"}, {67, "75000"}}},
+       {{InfoColumn_Method, "旧定額法"},
+        {InfoColumn_ResidualRate, "10"},
+        {InfoColumn_ResidualValue, "30000"},
+        {InfoColumn_YearDepreciationEntered, ""},
+        {InfoColumn_YearDepreciation, ""}}},
+      {"method 1 from 2007: condition E",
+       [](auto& a, auto&) { a.method = 1; },
+       {{InfoColumn_YearDepreciationEntered, "*"}, {InfoColumn_YearDepreciation, "75000"}}},
       {"method 6 before 2007: condition E",
        [](auto& a, auto&) { a.acquisitionDate = 20070331; },
-       {{66, "*"}, {67, "75000"}}},
+       {{InfoColumn_YearDepreciationEntered, "*"}, {InfoColumn_YearDepreciation, "75000"}}},
       {"method 5, 250% rule",
        [](auto& a, auto&) {
          a.method = 5;
          a.rateRuleDate = 20120401;
        },
-       {{5, "定率法"}, {21, "250%定率法"}, {47, "*"}, {48, ""}, {66, ""}, {67, ""}}},
+       {{InfoColumn_Method, "定率法"},
+        {InfoColumn_TransitionalMeasure, "250%定率法"},
+        {InfoColumn_RevisedCostEntered, "*"},
+        {InfoColumn_RevisedCost, ""},
+        {InfoColumn_YearDepreciationEntered, ""},
+        {InfoColumn_YearDepreciation, ""}}},
       {"method 5 after March 2013: condition E",
        [&](auto& a, auto&) {
          a.method = 5;
          a.rateRuleDate = 20130401;
          a.revisedCost = 1234 * yen;
        },
-       {{21, ""}, {47, "*"}, {48, "1234"}, {66, "*"}, {67, "75000"}}},
+       {{InfoColumn_TransitionalMeasure, ""},
+        {InfoColumn_RevisedCostEntered, "*"},
+        {InfoColumn_RevisedCost, "1234"},
+        {InfoColumn_YearDepreciationEntered, "*"},
+        {InfoColumn_YearDepreciation, "75000"}}},
       {"method 8 until March 2013: condition E",
        [](auto& a, auto&) {
          a.method = 8;
          a.rateRuleDate = 20130331;
        },
-       {{5, "定率法"}, {66, "*"}, {67, "75000"}}},
+       {{InfoColumn_Method, "定率法"},
+        {InfoColumn_YearDepreciationEntered, "*"},
+        {InfoColumn_YearDepreciation, "75000"}}},
       {"entered depreciation: condition E, total of three",
        [&](auto&, auto& y) {
          y.enteredDepreciation = 1;
          y.specialDepreciation = 1000 * yen;
          y.additionalDepreciation = 200 * yen + 5000;
        },
-       {{56, "*"}, {57, "200"}, {58, "特別"}, {62, "*"}, {63, "1000"}, {64, "償却"}, {66, "*"}, {67, "76200"}}},
+       {{InfoColumn_AdditionalDepreciationEntered, "*"},
+        {InfoColumn_AdditionalDepreciation, "200"},
+        {InfoColumn_SpecialDepreciationKind, "特別"},
+        {InfoColumn_SpecialDepreciationEntered, "*"},
+        {InfoColumn_SpecialDepreciation, "1000"},
+        {InfoColumn_SpecialAccounting, "償却"},
+        {InfoColumn_YearDepreciationEntered, "*"},
+        {InfoColumn_YearDepreciation, "76200"}}},
       {"zero and fractional totals under E",
        [&](auto&, auto& y) {
          y.enteredDepreciation = 1;
          y.computedDepreciation = -5000;
        },
-       {{52, "*"}, {53, "0"}, {66, "*"}, {67, "0"}}},
-      {"unknown method", [](auto& a, auto&) { a.method = 9; }, {{5, ""}}},
+       {{InfoColumn_ComputedDepreciationEntered, "*"},
+        {InfoColumn_ComputedDepreciation, "0"},
+        {InfoColumn_YearDepreciationEntered, "*"},
+        {InfoColumn_YearDepreciation, "0"}}},
+      {"unknown method", [](auto& a, auto&) { a.method = 9; }, {{InfoColumn_Method, ""}}},
       {"depreciation rates",
        [](auto& a, auto&) { a.depreciationRate = 167; },
-       {{20, "0.167"}}},
-      {"rate 58", [](auto& a, auto&) { a.depreciationRate = 58; }, {{20, "0.058"}}},
-      {"zero rate and life", [](auto& a, auto&) {
+       {{InfoColumn_DepreciationRate, "0.167"}}},
+      {"rate 58", [](auto& a, auto&) { a.depreciationRate = 58; }, {{InfoColumn_DepreciationRate, "0.058"}}},
+      {"zero rate and life",
+       [](auto& a, auto&) {
          a.depreciationRate = 0;
          a.usefulLife = 0;
-       }, {{16, ""}, {20, ""}}},
+       },
+       {{InfoColumn_UsefulLife, ""}, {InfoColumn_DepreciationRate, ""}}},
       {"ratios",
        [](auto& a, auto&) {
          a.businessUseRatio = 3333;
          a.sgaRatio = 0;
        },
-       {{70, "33.33"}, {71, "100.00"}, {84, "0.00"}, {85, "100.00"}, {87, "100.00"}, {88, "100.00"}}},
+       {{InfoColumn_BusinessUseNumerator, "33.33"},
+        {InfoColumn_BusinessUseDenominator, "100.00"},
+        {InfoColumn_SgaNumerator, "0.00"},
+        {InfoColumn_SgaDenominator, "100.00"},
+        {InfoColumn_ManufacturingNumerator, "100.00"},
+        {InfoColumn_ManufacturingDenominator, "100.00"}}},
       {"ratios 60 and over 100",
        [](auto& a, auto&) {
          a.businessUseRatio = 8050;
          a.sgaRatio = 120;
        },
-       {{70, "80.50"}, {84, "120.00"}, {87, "-20.00"}}},
+       {{InfoColumn_BusinessUseNumerator, "80.50"},
+        {InfoColumn_SgaNumerator, "120.00"},
+        {InfoColumn_ManufacturingNumerator, "-20.00"}}},
       {"kind 10 with a rate limit",
        [&](auto& a, auto&) {
          a.kindNo = 10;
@@ -335,7 +397,10 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
          a.limitValue = 95 * yen;
          a.residualValue = 7000 * yen;
        },
-       {{34, "95"}, {35, "*"}, {36, "7000"}, {31, "7000"}}},
+       {{InfoColumn_LimitRate, "95"},
+        {InfoColumn_LimitAmountEntered, "*"},
+        {InfoColumn_LimitAmount, "7000"},
+        {InfoColumn_ResidualValue, "7000"}}},
       {"limit amount",
        [&](auto& a, auto&) {
          a.method = 1;
@@ -343,42 +408,70 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
          a.limitIsAmount = 1;
          a.limitValue = 285000 * yen;
        },
-       {{34, ""}, {35, "*"}, {36, "285000"}}},
-      {"limit under a new method", [&](auto& a, auto&) {
+       {{InfoColumn_LimitRate, ""},
+        {InfoColumn_LimitAmountEntered, "*"},
+        {InfoColumn_LimitAmount, "285000"}}},
+      {"limit under a new method",
+       [&](auto& a, auto&) {
          a.limitIsAmount = 1;
          a.limitValue = 285000 * yen;
-       }, {{34, ""}, {35, ""}, {36, ""}}},
-      {"months entered", [](auto& a, auto&) {
+       },
+       {{InfoColumn_LimitRate, ""}, {InfoColumn_LimitAmountEntered, ""}, {InfoColumn_LimitAmount, ""}}},
+      {"months entered",
+       [](auto& a, auto&) {
          a.monthsInput = 1;
          a.monthsPeriod = 6;
          a.monthsFactor = 5;
-       }, {{39, "*"}, {40, "10"}}},
-      {"months entered without a period", [](auto& a, auto&) {
+       },
+       {{InfoColumn_MonthsEntered, "*"}, {InfoColumn_Months, "10"}}},
+      {"months entered without a period",
+       [](auto& a, auto&) {
          a.monthsInput = 1;
          a.monthsFactor = 5;
-       }, {{39, "*"}, {40, ""}}},
-      {"removed", [&](auto& a, auto&) {
+       },
+       {{InfoColumn_MonthsEntered, "*"}, {InfoColumn_Months, ""}}},
+      {"removed",
+       [&](auto& a, auto&) {
          a.disposalKind = 5;
          a.disposalDate = 20211231;
          a.disposalPrice = 10 * yen;
-       }, {{72, "20211231"}, {73, "除却日まで償却"}, {74, "除却"}, {75, ""}, {116, ""}}},
-      {"sold", [&](auto& a, auto&) {
+       },
+       {{InfoColumn_DisposalDate, "20211231"},
+        {InfoColumn_DisposalCalculation, "除却日まで償却"},
+        {InfoColumn_DisposalKind, "除却"},
+        {InfoColumn_DisposalPrice, ""},
+        {InfoColumn_DecreaseReason, ""}}},
+      {"sold",
+       [&](auto& a, auto&) {
          a.disposalKind = 4;
          a.disposalDate = 20211231;
          a.disposalPrice = 10 * yen;
-       }, {{72, "20211231"}, {74, "売却"}, {75, "10"}, {116, "売却"}}},
-      {"not disposed", [&](auto& a, auto&) {
+       },
+       {{InfoColumn_DisposalDate, "20211231"},
+        {InfoColumn_DisposalKind, "売却"},
+        {InfoColumn_DisposalPrice, "10"},
+        {InfoColumn_DecreaseReason, "売却"}}},
+      {"not disposed",
+       [&](auto& a, auto&) {
          a.disposalKind = 3;
          a.disposalDate = 20211231;
-       }, {{72, ""}, {73, ""}, {74, ""}, {116, ""}}},
-      {"capital expenditure and zero cost", [](auto& a, auto&) {
+       },
+       {{InfoColumn_DisposalDate, ""},
+        {InfoColumn_DisposalCalculation, ""},
+        {InfoColumn_DisposalKind, ""},
+        {InfoColumn_DecreaseReason, ""}}},
+      {"capital expenditure and zero cost",
+       [](auto& a, auto&) {
          std::strcpy(a.capitalExpenditureOf, "000001");
          a.acquisitionCost = 0;
-       }, {{6, "台帳＋申告書"}, {23, ""}}},
-      {"small amounts", [](auto& a, auto&) {
+       },
+       {{InfoColumn_CapitalExpenditure, "台帳＋申告書"}, {InfoColumn_AcquisitionCost, ""}}},
+      {"small amounts",
+       [](auto& a, auto&) {
          a.acquisitionCost = 1;
          a.closingBookValue = -15000;
-       }, {{23, "0"}, {81, "-1"}}},
+       },
+       {{InfoColumn_AcquisitionCost, "0"}, {InfoColumn_ClosingBookValue, "-1"}}},
   };
   for (const ColumnCase& c : cases) {
     Begin(Company());
@@ -391,7 +484,8 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
     ASSERT_EQ(rows.size(), 1u) << c.what;
     ASSERT_EQ(rows[0].size(), 151u) << c.what;
     for (const auto& [column, text] : c.columns)
-      EXPECT_EQ(rows[0][column - 1], text) << c.what << ", column " << column << ": " << Utf8(rows[0][column - 1]);
+      EXPECT_EQ(rows[0][column], text)
+          << c.what << ", column " << column + 1 << ": " << Utf8(rows[0][column]);
     EXPECT_EQ(log_, "") << c.what << ": " << Utf8(log_);
   }
 }
@@ -436,7 +530,7 @@ TEST_F(WriterTest, AmountsBeyondTheColumnAreMarkedAndLogged) {
   EXPECT_EQ(log_, want) << Utf8(log_);
   std::vector<std::vector<std::string>> rows = Rows();
   ASSERT_EQ(rows.size(), std::size(cases));
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][22], cases[i].text) << cases[i].value;
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][InfoColumn_AcquisitionCost], cases[i].text) << cases[i].value;
 }
 
 TEST_F(WriterTest, YearTotalNeverWraps) {
@@ -469,7 +563,7 @@ TEST_F(WriterTest, YearTotalNeverWraps) {
     Finish();
     auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][66], c.text) << c.computed;
+    EXPECT_EQ(rows[0][InfoColumn_YearDepreciation], c.text) << c.computed;
     if (c.logged) EXPECT_NE(log_.find(Entry(ErrAmountOverflow, {c.logged})), std::string::npos) << Utf8(log_);
     else EXPECT_EQ(log_.find("金額"), std::string::npos) << Utf8(log_);
   }
@@ -499,7 +593,7 @@ TEST_F(WriterTest, AssetCodes) {
     Finish();
     auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][0], c.column) << Utf8(c.code);
+    EXPECT_EQ(rows[0][InfoColumn_AssetCode], c.column) << Utf8(c.code);
     std::string want;
     for (const std::string& e : c.log) want += e;
     EXPECT_EQ(log_, want) << Utf8(c.code) << ": " << Utf8(log_);
@@ -536,7 +630,7 @@ TEST_F(WriterTest, DuplicateAndCollidingCodes) {
   ASSERT_EQ(rows.size(), 11u);  // every row is written
   const char* column1[] = {"000123", "000123", "000A-1", "000A-1", "00007701", "00007701",
                            "00007701", "00012305", "00099905", "000999", "000A-102"};
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][0], column1[i]) << i;
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i][InfoColumn_AssetCode], column1[i]) << i;
   const std::string want = Entry(ErrAssetCodeDuplicate, {"123"}) +
                            Entry(WarnAssetNameTooLong, {longName.c_str()}) +
                            Entry(ErrAmountOverflow, {"99999999999"}) +
@@ -577,7 +671,7 @@ TEST_F(WriterTest, BreakdownItemNumbers) {
       EXPECT_TRUE(rows.empty()) << c.no;
     } else {
       ASSERT_EQ(rows.size(), 1u) << c.no;
-      EXPECT_EQ(rows[0][0], c.column);
+      EXPECT_EQ(rows[0][InfoColumn_AssetCode], c.column);
     }
     std::string want;
     for (const std::string& e : c.log) want += e;
@@ -612,9 +706,9 @@ TEST_F(WriterTest, NamesAndMemosAreCutAtCharacterBoundaries) {
     Finish();
     auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][9], c.column10) << Utf8(c.name);
-    EXPECT_EQ(rows[0][149], c.column150) << Utf8(c.memo);
-    EXPECT_EQ(rows[0][150], c.column151) << Utf8(c.memo);
+    EXPECT_EQ(rows[0][InfoColumn_AssetName], c.column10) << Utf8(c.name);
+    EXPECT_EQ(rows[0][InfoColumn_MemoUpper], c.column150) << Utf8(c.memo);
+    EXPECT_EQ(rows[0][InfoColumn_MemoLower], c.column151) << Utf8(c.memo);
     std::string want;
     for (const std::string& e : c.log) want += e;
     EXPECT_EQ(log_, want) << Utf8(log_);
@@ -625,7 +719,7 @@ TEST_F(WriterTest, NamesAndMemosAreCutAtCharacterBoundaries) {
   Finish();
   auto rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0][9], name33.substr(0, 31));
+  EXPECT_EQ(rows[0][InfoColumn_AssetName], name33.substr(0, 31));
   EXPECT_EQ(log_, Entry(WarnItemNameTooLong, {name33.c_str()}));
 }
 
@@ -687,8 +781,8 @@ TEST_F(WriterTest, QuantityAndUnit) {
     Finish();
     auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][13], c.quantity) << Utf8(c.text);
-    EXPECT_EQ(rows[0][14], c.unit) << Utf8(c.text);
+    EXPECT_EQ(rows[0][InfoColumn_Quantity], c.quantity) << Utf8(c.text);
+    EXPECT_EQ(rows[0][InfoColumn_Unit], c.unit) << Utf8(c.text);
     EXPECT_EQ(log_, c.log) << Utf8(c.text) << ": " << Utf8(log_);
   }
 }
@@ -708,7 +802,7 @@ TEST_F(WriterTest, ItemQuantities) {
     Finish();
     auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][13], c.text);
+    EXPECT_EQ(rows[0][InfoColumn_Quantity], c.text);
     EXPECT_EQ(log_, c.warns ? Entry(WarnQuantityOverflow, {c.quantity * 0.01}) : "") << c.quantity;
   }
   Begin(Company());

@@ -34,6 +34,17 @@ TEST(PlMbcs, EqualNoCase) {
   EXPECT_TRUE(PlEqualNoCase("\x83\x41", "\x83\x41"));
 }
 
+TEST(PlMbcs, FindLastChar) {
+  constexpr std::size_t npos = std::string_view::npos;
+  EXPECT_EQ(PlFindLastChar("C:\\a\\b.csv", '\\'), 4u);
+  EXPECT_EQ(PlFindLastChar("C:b.csv", '\\'), npos);
+  EXPECT_EQ(PlFindLastChar("", '\\'), npos);
+  // The second byte of 表 (0x95 0x5C) is no backslash.
+  EXPECT_EQ(PlFindLastChar("C:\\表", '\\'), 2u);
+  EXPECT_EQ(PlFindLastChar("表", '\\'), npos);
+  EXPECT_EQ(PlFindLastChar("C:\\表\\", '\\'), 5u);
+}
+
 TEST(PlMbcs, Conversion) {
   const struct {
     const char* cp932;

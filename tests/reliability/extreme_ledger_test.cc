@@ -12,6 +12,7 @@
 
 #include "app/batchmode.h"
 #include "app_world.h"
+#include "export/formats.h"
 #include "hoststub/admin.h"
 #include "platform/mbcs.h"
 
@@ -143,19 +144,19 @@ TEST_F(AppWorld, ExtremeTextsAndValuesExportByTheRules) {
     SCOPED_TRACE("row " + std::to_string(r));
     ASSERT_EQ(rows[r].size(), 151u);
     // Codes: the last 6 bytes (8 with the item number for an item).
-    EXPECT_EQ(rows[r][0].size(), r >= 5 ? 8u : 6u) << rows[r][0];
-    EXPECT_EQ(rows[r][9].size(), 32u);         // the name cut to 32 bytes
-    EXPECT_EQ(rows[r][22], amountMark);         // acquisition cost beyond the column
+    EXPECT_EQ(rows[r][InfoColumn_AssetCode].size(), r >= 5 ? 8u : 6u) << rows[r][InfoColumn_AssetCode];
+    EXPECT_EQ(rows[r][InfoColumn_AssetName].size(), 32u);  // the name cut to 32 bytes
+    EXPECT_EQ(rows[r][InfoColumn_AcquisitionCost], amountMark);  // beyond the column
   }
   for (std::size_t r = 1; r <= 4; ++r) {
     SCOPED_TRACE("row " + std::to_string(r));
-    EXPECT_EQ(rows[r][13], "");                 // quantity of 10^14 or more: left empty
-    EXPECT_EQ(rows[r][14], "");                 // the text ends with a digit: no unit
-    EXPECT_EQ(rows[r][80], amountMark);         // closing book value
-    EXPECT_EQ(rows[r][149].size(), 20u);        // memo, first part
+    EXPECT_EQ(rows[r][InfoColumn_Quantity], "");  // quantity of 10^14 or more: left empty
+    EXPECT_EQ(rows[r][InfoColumn_Unit], "");  // the text ends with a digit: no unit
+    EXPECT_EQ(rows[r][InfoColumn_ClosingBookValue], amountMark);
+    EXPECT_EQ(rows[r][InfoColumn_MemoUpper].size(), 20u);  // memo, first part
   }
   // The year's total overflows its 11 places.
-  EXPECT_EQ(rows[1][66], std::string(11, '*'));
+  EXPECT_EQ(rows[1][InfoColumn_YearDepreciation], std::string(11, '*'));
 
   const std::string log = ReadWinFile("C:\\out\\QuillTalSysErr.txt");
   EXPECT_NE(log.find("金額｢922337203685477｣は、連携可能最大桁数をオーバーしています。"), std::string::npos);
