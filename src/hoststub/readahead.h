@@ -59,8 +59,8 @@ class HsReadAhead {
   void Stop();
 
  private:
-  static constexpr int kBlockRows = 64;
-  static constexpr int kBlocks = 8;  // 512 rows, about 1 MiB
+  static constexpr int kBlockRows = 256;
+  static constexpr int kBlocks = 4;  // 1024 rows, about 2 MiB
   struct Block {
     Row rows[kBlockRows];
     int n = 0;         // rows read

@@ -230,8 +230,14 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
   impl_->assets.first = HostAssetRowId(impl_->setId, 0);
   // A walk front to back is read ahead on a thread; when it cannot start,
   // Move reads the rows itself.
-  impl_->ahead.Start(sqlite3_db_filename(HostDb(), "main"), sql, impl_->assets.first, count,
-                     FillAheadRow, "reading the ledger");
+  if (impl_->ahead.Start(sqlite3_db_filename(HostDb(), "main"), sql, impl_->assets.first, count,
+                         FillAheadRow, "reading the ledger")) {
+    // The host's connection stands on the first row meanwhile: its read
+    // transaction stays open for the breakdown items read between the
+    // rows, which would otherwise each open (and check the journal for)
+    // one of their own. A failure here is left to Move to report.
+    impl_->assets.Seek(0, 0, "reading the ledger");
+  }
   return 0;
 }
 
