@@ -36,6 +36,19 @@ std::uint64_t ClCodeIndex::Hash(const char* s, std::size_t n) {
   return Mix(h);
 }
 
+std::uint64_t ClCodeIndex::WordHash(std::uint64_t word) const {
+  if (IsLongWord(word)) {
+    const LongCode& code = long_[(word >> 8) - 1];
+    return Hash(code.text, code.length);
+  }
+  // A short code's bytes are its word's bytes up to the first zero one.
+  char bytes[kInlineLength];
+  std::memcpy(bytes, &word, sizeof bytes);
+  std::size_t n = 0;
+  while (n < kInlineLength && bytes[n] != 0) ++n;
+  return Hash(bytes, n);
+}
+
 long ClCodeIndex::Find(const char* s, std::size_t n, std::uint64_t h) const {
   if (slots_.empty()) return -1;
   const std::size_t mask = slots_.size() - 1;
@@ -50,11 +63,10 @@ long ClCodeIndex::Find(const char* s, std::size_t n, std::uint64_t h) const {
       if (slot.word == w) return static_cast<long>(slot.seq - 1);
     }
   }
-  const std::uint32_t low = static_cast<std::uint32_t>(h);
   for (std::size_t i = h & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots[i];
     if (slot.seq == 0) return -1;
-    if (slot.hash != low || !IsLongWord(slot.word)) continue;
+    if (!IsLongWord(slot.word)) continue;
     const LongCode& code = long_[(slot.word >> 8) - 1];
     if (code.length == n && std::memcmp(code.text, s, n) == 0) return static_cast<long>(slot.seq - 1);
   }
@@ -79,12 +91,12 @@ const char* ClCodeIndex::Store(const char* s, std::size_t n) {
 }
 
 void ClCodeIndex::Rehash(std::size_t slots) {
-  std::vector<Slot> old(slots, Slot{0, 0, 0});
+  std::vector<Slot> old(slots, Slot{0, 0});
   old.swap(slots_);
   const std::size_t mask = slots - 1;
   for (const Slot& slot : old) {
     if (slot.seq == 0) continue;
-    std::size_t i = slot.hash & mask;
+    std::size_t i = WordHash(slot.word) & mask;
     while (slots_[i].seq != 0) i = (i + 1) & mask;
     slots_[i] = slot;
   }
@@ -110,7 +122,7 @@ void ClCodeIndex::Insert(const char* s, std::size_t n, std::uint64_t h) {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = h & mask;
   while (slots_[i].seq != 0) i = (i + 1) & mask;
-  slots_[i] = Slot{word, static_cast<std::uint32_t>(count_ + 1), static_cast<std::uint32_t>(h)};
+  slots_[i] = Slot{word, static_cast<std::uint32_t>(count_ + 1)};
   ++count_;
   if (n == kPrefixLength) ++sixes_;
 }

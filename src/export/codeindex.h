@@ -44,11 +44,12 @@ class ClCodeIndex {
   std::size_t size() const { return count_; }
 
  private:
-  // One slot of the hash table: 16 bytes, four to a cache line.
-  struct Slot {
+  // One slot of the hash table: 12 bytes, packed. A million codes take
+  // 24 MB of slots rather than 32, and the table that grows into them
+  // 12 rather than 16; a rehash works the home slot out from the code.
+  struct __attribute__((packed)) Slot {
     std::uint64_t word;  // the code's word (ShortWord or LongWord)
     std::uint32_t seq;   // insertion sequence + 1; 0 marks a free slot
-    std::uint32_t hash;  // low bits of the code's hash: its home slot on a rehash
   };
   struct LongCode {
     const char* text;
@@ -63,6 +64,8 @@ class ClCodeIndex {
   static std::uint64_t LongWord(std::size_t index) { return (static_cast<std::uint64_t>(index) + 1) << 8; }
   static bool IsLongWord(std::uint64_t w) { return (w & 0xFF) == 0 && w != 0; }
   static std::uint64_t Hash(const char* s, std::size_t n);
+  // Hash of the code a slot's word stands for.
+  std::uint64_t WordHash(std::uint64_t word) const;
   // Sequence (from 0) of the entry equal to s[0..n), or -1; h is
   // Hash(s, n).
   long Find(const char* s, std::size_t n, std::uint64_t h) const;

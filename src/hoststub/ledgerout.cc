@@ -116,7 +116,8 @@ std::string HostCurrencyText(CY value) {
   const bool negative = value < 0;
   const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(value)
                                    : static_cast<std::uint64_t>(value);
-  std::string s = (negative ? "-" : "") + std::to_string(a / 10000);
+  std::string s = std::to_string(a / 10000);
+  if (negative) s.insert(s.begin(), '-');
   unsigned fraction = static_cast<unsigned>(a % 10000);
   if (fraction != 0) {
     char digits[8];

@@ -15,6 +15,7 @@
 #include "host/hostapi.h"
 #include "hoststub/fields.h"
 #include "hoststub/hostdb.h"
+#include "hoststub/readahead.h"
 #include "platform/taskmem.h"
 
 namespace {
@@ -107,6 +108,14 @@ std::string SelectList(const StHOSTFIELD* fields, int count) {
   return s;
 }
 
+// The read-ahead's row filler: what Move stores, from the walk's columns.
+void FillAheadRow(sqlite3_stmt* stmt, HsReadAhead::Row* row) {
+  void* const records[4] = {&row->asset, &row->year, nullptr, nullptr};
+  FillFields(stmt, 2, kAssetFields, kAssetFieldCount, records);
+  HostMakeKey(sqlite3_column_int64(stmt, 0), kHostKeyAsset, row->asset.assetKey);
+  row->itemCount = sqlite3_column_int64(stmt, 1);
+}
+
 }  // namespace
 
 struct ClRuleGenkashokyaku::Impl {
@@ -116,6 +125,7 @@ struct ClRuleGenkashokyaku::Impl {
   std::int64_t itemsOf = -1;  // asset row whose items `items` walks
   std::int64_t assetCount = 0;  // as the data set's record states it
   sqlite3_stmt* lastItem = nullptr;  // checks a lump-sum asset's item count
+  HsReadAhead ahead;  // the asset rows of a walk front to back, read ahead
 
   ~Impl() { sqlite3_finalize(lastItem); }
 
@@ -189,6 +199,7 @@ long ClRuleGenkashokyaku::AttachSetMgr(ClSetMgr* /*setMgr*/) { return 0; }
 
 long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
                                     long /*sumType*/) {
+  impl_->ahead.Stop();
   impl_->assets.Close();
   impl_->setId = -1;
   if (HostFaultHit(HostFault_MoveReady)) return HostFail(kHostErrFault, "MoveReady failed");
@@ -217,6 +228,16 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
   }
   impl_->assets.count = count;
   impl_->assets.first = HostAssetRowId(impl_->setId, 0);
+  // A walk front to back is read ahead on a thread; when it cannot start,
+  // Move reads the rows itself.
+  if (impl_->ahead.Start(sqlite3_db_filename(HostDb(), "main"), sql, impl_->assets.first, count,
+                         FillAheadRow, "reading the ledger")) {
+    // The host's connection stands on the first row meanwhile: its read
+    // transaction stays open for the breakdown items read between the
+    // rows, which would otherwise each open (and check the journal for)
+    // one of their own. A failure here is left to Move to report.
+    impl_->assets.Seek(0, 0, "reading the ledger");
+  }
   return 0;
 }
 
@@ -237,6 +258,16 @@ long ClRuleGenkashokyaku::Move(long index, StKOTEISHISANINFO* asset, StKOTEINENI
   if (HostFaultHit(HostFault_Move)) return HostFail(kHostErrFault, "Move failed");
   if (!asset || !year) return kHostErrBadArgument;
   if (!impl_->assets.stmt) return HostFail(kHostErrBadArgument, "Move before MoveReady");
+  if (impl_->ahead.Running()) {
+    long rc = 0;
+    if (const HsReadAhead::Row* row = impl_->ahead.Next(index, &rc)) {
+      std::memcpy(asset, &row->asset, sizeof *asset);
+      std::memcpy(year, &row->year, sizeof *year);
+      return 0;
+    }
+    if (rc != 0) return rc;
+    // Any other index than the next: the walk goes on here.
+  }
   long rc = impl_->assets.Seek(index, 0, "reading the ledger");
   if (rc != 0) return rc;
   sqlite3_stmt* stmt = impl_->assets.stmt;
@@ -247,6 +278,7 @@ long ClRuleGenkashokyaku::Move(long index, StKOTEISHISANINFO* asset, StKOTEINENI
 }
 
 long ClRuleGenkashokyaku::MoveFinish() {
+  impl_->ahead.Stop();
   impl_->assets.Close();
   impl_->items.Close();
   impl_->itemsOf = -1;
@@ -267,7 +299,10 @@ long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* assetKey) {
   // The asset the walk stands on knows its item count; any other is asked.
   Stream& assets = impl_->assets;
   std::int64_t count = -1;
-  if (assets.stmt && assets.pos >= 0 && assets.first + assets.pos == assetId) {
+  const HsReadAhead::Row* ahead = impl_->ahead.Current();
+  if (ahead != nullptr && ahead->id == assetId) {
+    count = ahead->itemCount;
+  } else if (assets.stmt && assets.pos >= 0 && assets.first + assets.pos == assetId) {
     count = sqlite3_column_int64(assets.stmt, 1);
   } else {
     sqlite3_stmt* stmt = nullptr;

@@ -5,14 +5,19 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 
+#include "platform/fault.h"
 #include "platform/sys.h"
 #include "platform/winworld.h"
+#include "platform/writebehind.h"
 
 PlFile::PlFile() : buf_(new char[kBufSize]) {}
 
 PlFile::~PlFile() {
   if (fd_ >= 0) Close();
+  delete behind_;
+  delete[] spare_;
   delete[] buf_;
 }
 
@@ -88,6 +93,11 @@ bool PlFile::Open(const char* winPath, int flags, int createMode) {
   }
   fd_ = fd;
   writing_ = write;
+  if (write && behind_ == nullptr) {
+    // Made here, not with the first full buffer: writing allocates nothing.
+    behind_ = new PlWriteBehind;
+    spare_ = new char[kBufSize];
+  }
   return true;
 }
 
@@ -111,6 +121,33 @@ bool PlFile::WriteOut(const char* p, std::size_t n) {
   return true;
 }
 
+// The write fault point is passed here, in the order the writes are issued;
+// the thread only makes the system call. A failure shows at the next write,
+// flush or close, as the file's failure.
+bool PlFile::FlushBehind() {
+  if (!WaitBehind()) return false;
+  if (pos_ == 0) return true;
+  const std::size_t n = pos_;
+  pos_ = 0;
+  if (PlFaultHit(PlFault_Write)) return Fail(ENOSPC);
+  behind_->Start(fd_, buf_, n);
+  std::swap(buf_, spare_);
+  return true;
+}
+
+bool PlFile::WaitBehind() {
+  if (behind_ == nullptr || !behind_->Busy()) return true;
+  std::size_t done;
+  const int err = behind_->Wait(&done);
+  unsynced_ += done;
+  if (err != 0) return Fail(err);
+  if (unsynced_ >= kWritebackChunk) {
+    plsys::StartWriteback(fd_, 0, 0);
+    unsynced_ = 0;
+  }
+  return true;
+}
+
 bool PlFile::WriteSlow(const char* p, std::size_t n) {
   if (fail_) return false;
   if (fd_ < 0 || !writing_) {
@@ -124,8 +161,8 @@ bool PlFile::WriteSlow(const char* p, std::size_t n) {
       pos_ += n;
       return true;
     }
-    if (!Flush()) return false;
-    if (n >= kBufSize) return WriteOut(p, n);
+    if (n >= kBufSize) return Flush() && WriteOut(p, n);
+    if (!FlushBehind()) return false;
     std::memcpy(buf_, p, n);
     pos_ = n;
     return true;
@@ -133,7 +170,7 @@ bool PlFile::WriteSlow(const char* p, std::size_t n) {
   // Text mode: every LF leaves as CR LF. The text between line feeds is
   // copied in pieces as large as the buffer takes.
   while (n > 0) {
-    if (kBufSize - pos_ < 2 && !Flush()) return false;
+    if (kBufSize - pos_ < 2 && !FlushBehind()) return false;
     const std::size_t room = kBufSize - pos_ - 1;  // keeps a byte for CR LF
     const std::size_t span = n < room ? n : room;
     const char* lf = static_cast<const char*>(std::memchr(p, '\n', span));
@@ -161,6 +198,7 @@ bool PlFile::Flush() {
     return false;
   }
   if (bad_) return false;
+  if (!WaitBehind()) return false;
   if (!writing_ || pos_ == 0) return true;
   const std::size_t n = pos_;
   pos_ = 0;
@@ -175,7 +213,7 @@ bool PlFile::Close() {
   }
   bool ok = true;
   if (writing_) {
-    ok = Flush();
+    ok = WaitBehind() && Flush();
     if (ok) {
       const int err = plsys::Sync(fd_);
       if (err != 0) ok = Fail(err);

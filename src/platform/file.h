@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstring>
 
+class PlWriteBehind;
+
 enum PlOpenFlags {
   PlOpen_Read = 1,       // reading; the file must exist
   PlOpen_Write = 2,      // writing; created when missing
@@ -86,6 +88,10 @@ class PlFile {
   static constexpr std::size_t kWritebackChunk = 8 * 1024 * 1024;
   bool WriteSlow(const char* p, std::size_t n);
   bool WriteOut(const char* p, std::size_t n);
+  // A full buffer goes to the writing thread while the other one fills.
+  bool FlushBehind();
+  // Takes the outcome of the write in flight, if any; false when it failed.
+  bool WaitBehind();
   bool FillReadBuffer();
   // Records a failed operation (err: an errno value); always false.
   bool Fail(int err);
@@ -101,6 +107,8 @@ class PlFile {
   std::size_t end_ = 0;   // read: bytes in the buffer
   std::size_t unsynced_ = 0;  // write: bytes written since the last writeback hint
   char* buf_;
+  PlWriteBehind* behind_ = nullptr;  // made with the first full buffer
+  char* spare_ = nullptr;            // the buffer being written behind
 };
 
 #endif  // QUILL_PLATFORM_FILE_H_

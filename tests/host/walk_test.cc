@@ -168,6 +168,64 @@ TEST_F(WalkTest, DamagedCountsFailTheWalk) {
   sqlite3_close(db);
 }
 
+TEST_F(WalkTest, LongLedgerReadAheadInOrderAndAGapAtItsOwnRow) {
+  // More rows than the rows read ahead at a time, every seventh a lump sum.
+  std::string assets;
+  for (int i = 0; i < 1500; ++i) {
+    assets += (i ? "," : "") + std::string(R"({"assetCode": "C)") + std::to_string(i) + "\"" +
+              (i % 7 == 3 ? R"(, "method": 4, "items": [{"itemNo": "1", "itemName": "i)" +
+                                std::to_string(i) + "\"}]}"
+                          : std::string(R"(, "method": 6})"));
+  }
+  Import(Ledger(3, assets));
+  ClRuleGenkashokyaku rule;
+  rule.SetCurDataID("3");
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_EQ(rule.MoveReady(nullptr, 0, 0), 0) << HostLastError();
+    long count = 0;
+    ASSERT_EQ(rule.GetCount(&count), 0);
+    ASSERT_EQ(count, 1500);
+    long i = 0;
+    for (; i < count; ++i) {
+      if (rule.Move(i, asset_.get(), &year_, &months_) != 0) break;
+      ASSERT_EQ(asset_->assetCode, "C" + std::to_string(i));
+      if (asset_->method != 4) continue;
+      long n = 0;
+      StIKKATSUINFO item;
+      ASSERT_EQ(rule.MoveReadyIkkatsu(asset_->assetKey), 0) << i;
+      ASSERT_EQ(rule.GetIkkatsuCount(&n), 0);
+      ASSERT_EQ(n, 1);
+      ASSERT_EQ(rule.MoveIkkatsu(0, &item), 0);
+      ASSERT_EQ(item.itemName, "i" + std::to_string(i));
+      rule.MoveFinishIkkatsu();
+    }
+    rule.MoveFinish();
+    if (pass == 1) {
+      // The row after the gap is where the walk fails, with the reason.
+      EXPECT_EQ(i, 1300);
+      EXPECT_NE(std::string(HostLastError()).find("the ledger has a gap"), std::string::npos)
+          << HostLastError();
+      break;
+    }
+    EXPECT_EQ(i, 1500);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((home_ + "/host.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DELETE FROM assets WHERE id = (SELECT min(id) FROM assets a"
+                           " WHERE a.id >> 32 = (SELECT id FROM datasets WHERE dataNo = 3))"
+                           " + 1300",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+  }
+  // Past the gap a walk by index goes on.
+  ASSERT_EQ(rule.MoveReady(nullptr, 0, 0), 0);
+  EXPECT_EQ(rule.Move(1301, asset_.get(), &year_, &months_), 0);
+  EXPECT_STREQ(asset_->assetCode, "C1301");
+}
+
 TEST_F(WalkTest, NeedsMoveReadyAndAKnownDataSet) {
   long count = -1;
   EXPECT_NE(rule_.GetCount(&count), 0);

@@ -4,6 +4,7 @@
 
 #include <errno.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/fault.h"
@@ -202,6 +203,23 @@ TEST_F(PlFileTest, WriteFailureIsReported) {
     EXPECT_FALSE(closed) << n;
     ASSERT_LT(n, 100);
   }
+}
+
+TEST_F(PlFileTest, SmallWritesOverManyBuffersArriveInOrder) {
+  // The buffers written behind the writer reach the file in the order filled.
+  std::string expected;
+  PlFile f;
+  ASSERT_TRUE(f.Open("C:\\order.bin", PlOpen_Write));
+  f.SetBinary(true);
+  char chunk[97];
+  for (int i = 0; i < 5000; ++i) {
+    std::memset(chunk, 'a' + i % 26, sizeof chunk);
+    std::snprintf(chunk, sizeof chunk, "%d;", i);
+    ASSERT_TRUE(f.Write(chunk, sizeof chunk));
+    expected.append(chunk, sizeof chunk);
+  }
+  ASSERT_TRUE(f.Close());
+  EXPECT_TRUE(ReadFile("drive_c/order.bin") == expected);
 }
 
 TEST_F(PlFileTest, SyncCloseOpenAndReadFailures) {

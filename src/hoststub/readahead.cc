@@ -1,0 +1,137 @@
+#include "hoststub/readahead.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "hoststub/hostdb.h"
+
+bool HsReadAhead::Start(const char* path, const std::string& sql, std::int64_t first,
+                        long count, Fill fill, const char* what) {
+  Stop();
+  if (path == nullptr || path[0] == '\0' || count <= 0) return false;
+  if (sqlite3_open_v2(path, &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) {
+    Stop();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 1000);
+  sqlite3_bind_int64(stmt_, 1, first);
+  sqlite3_bind_int64(stmt_, 2, first + count);
+  fill_ = fill;
+  what_ = what;
+  first_ = first;
+  count_ = count;
+  blocks_ = new Block[kBlocks];
+  produced_ = consumed_ = 0;
+  quit_ = false;
+  next_ = 0;
+  block_ = nullptr;
+  offset_ = 0;
+  current_ = nullptr;
+  running_ = true;
+  thread_ = std::thread(&HsReadAhead::Run, this);
+  return true;
+}
+
+void HsReadAhead::Stop() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      quit_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  delete[] blocks_;
+  blocks_ = nullptr;
+  running_ = false;
+  block_ = nullptr;
+  current_ = nullptr;
+}
+
+// Steps the statement a block of rows at a time; it waits while every block
+// is full, and ends after the last row, a failed read or Stop.
+void HsReadAhead::Run() {
+  long pos = 0;
+  for (long seq = 0; pos < count_; ++seq) {
+    {
+      std::unique_lock<std::mutex> lock(mu_);
+      cv_.wait(lock, [&] { return quit_ || seq - consumed_ < kBlocks; });
+      if (quit_) return;
+    }
+    Block& b = blocks_[seq % kBlocks];
+    b.n = 0;
+    b.failAt = -1;
+    bool failed = false;
+    while (b.n < kBlockRows && pos < count_) {
+      Row& row = b.rows[b.n];
+      const int step = sqlite3_step(stmt_);
+      if (step != SQLITE_ROW) {
+        b.failAt = b.n;
+        b.failCode = step == SQLITE_DONE ? kHostErrNotFound : step;
+        b.failWhy = what_ + ": " +
+                    (step == SQLITE_DONE ? std::string("the ledger ends early")
+                                         : std::string(sqlite3_errmsg(db_)));
+        failed = true;
+        break;
+      }
+      if (sqlite3_column_int64(stmt_, 0) != first_ + pos) {
+        b.failAt = b.n;
+        b.failCode = kHostErrNotFound;
+        b.failWhy = what_ + ": the ledger has a gap";
+        failed = true;
+        break;
+      }
+      std::memset(&row, 0, sizeof row);
+      fill_(stmt_, &row);
+      row.id = first_ + pos;
+      ++b.n;
+      ++pos;
+    }
+    // The last row read ends the read transaction: the database is free
+    // for writers while the caller works through the rows in hand.
+    if (failed || pos == count_) sqlite3_reset(stmt_);
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      ++produced_;
+    }
+    cv_.notify_all();
+    if (failed) return;
+  }
+}
+
+const HsReadAhead::Row* HsReadAhead::Next(long index, long* rc) {
+  *rc = 0;
+  if (!running_ || index != next_ || index >= count_) {
+    Stop();
+    return nullptr;
+  }
+  if (block_ == nullptr || offset_ == kBlockRows) {
+    std::unique_lock<std::mutex> lock(mu_);
+    if (block_ != nullptr) {
+      ++consumed_;
+      cv_.notify_all();
+    }
+    cv_.wait(lock, [&] { return produced_ > consumed_; });
+    block_ = &blocks_[consumed_ % kBlocks];
+    offset_ = 0;
+  }
+  if (offset_ == block_->failAt) {
+    *rc = HostFail(block_->failCode, block_->failWhy);
+    Stop();
+    return nullptr;
+  }
+  if (offset_ >= block_->n) {  // not reached: the thread read every position
+    Stop();
+    return nullptr;
+  }
+  current_ = &block_->rows[offset_++];
+  ++next_;
+  return current_;
+}

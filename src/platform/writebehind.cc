@@ -1,0 +1,77 @@
+#include "platform/writebehind.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+PlWriteBehind::PlWriteBehind() : thread_(&PlWriteBehind::Run, this) {}
+
+PlWriteBehind::~PlWriteBehind() {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    quit_ = true;
+  }
+  cv_.notify_all();
+  thread_.join();
+}
+
+void PlWriteBehind::Start(int fd, const char* p, std::size_t n) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    fd_ = fd;
+    p_ = p;
+    n_ = n;
+    done_ = 0;
+    err_ = 0;
+    ready_ = true;
+    finished_ = false;
+  }
+  busy_ = true;
+  cv_.notify_all();
+}
+
+int PlWriteBehind::Wait(std::size_t* written) {
+  if (written) *written = 0;
+  if (!busy_) return 0;
+  std::unique_lock<std::mutex> lock(mu_);
+  cv_.wait(lock, [this] { return finished_; });
+  busy_ = false;
+  if (written) *written = done_;
+  return err_;
+}
+
+// The caller passed the fault point when it issued the write; what is left
+// is the system call, repeated until every byte is taken.
+void PlWriteBehind::Run() {
+  std::unique_lock<std::mutex> lock(mu_);
+  for (;;) {
+    cv_.wait(lock, [this] { return ready_ || quit_; });
+    if (!ready_) return;
+    ready_ = false;
+    const int fd = fd_;
+    const char* p = p_;
+    std::size_t n = n_;
+    lock.unlock();
+    std::size_t done = 0;
+    int err = 0;
+    while (n > 0) {
+      const ssize_t r = ::write(fd, p, n);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) {
+        err = errno;
+        break;
+      }
+      if (r == 0) {
+        err = EIO;
+        break;
+      }
+      p += r;
+      n -= static_cast<std::size_t>(r);
+      done += static_cast<std::size_t>(r);
+    }
+    lock.lock();
+    done_ = done;
+    err_ = err;
+    finished_ = true;
+    cv_.notify_all();
+  }
+}
