@@ -4,22 +4,20 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "hoststub/admin.h"
 #include "platform/winworld.h"
+#include "support/temp_world.h"
 
 namespace {
 
-std::string* g_home = nullptr;
+TempWorld* g_world = nullptr;
 
-void RemoveHome() {
-  if (g_home != nullptr) {
-    std::error_code ec;
-    std::filesystem::remove_all(*g_home, ec);
-  }
+void RemoveWorld() {
+  delete g_world;
+  g_world = nullptr;
 }
 
 const char kLedger[] =
@@ -54,30 +52,25 @@ void FuzzResetDrives() {
 }
 
 const std::string& FuzzHome() {
-  if (g_home != nullptr) return *g_home;
+  if (g_world != nullptr) return g_world->home();
   // A memory file system where there is one: the writers make their files
   // durable, which costs a disk flush per file elsewhere.
-  char pattern[32];
-  std::strcpy(pattern, access("/dev/shm", W_OK) == 0 ? "/dev/shm/quill-fuzz-XXXXXX"
-                                                     : "/tmp/quill-fuzz-XXXXXX");
-  FuzzCheck(mkdtemp(pattern) != nullptr, "harness cannot make its home folder");
-  g_home = new std::string(pattern);
-  std::atexit(RemoveHome);
-  const std::string& home = *g_home;
-  const std::string world = home + "/world";
-  const std::string ini = "[Drives]\nC=fixed," + world + "/c\nD=removable," + world +
-                          "/d\nE=cdrom," + world + "/e\nR=ramdisk," + world +
-                          "/r\nN=noroot\n[Shares]\n\\\\srv\\share=" + world + "/share\n";
-  FuzzWriteFile(home + "/drives.ini", reinterpret_cast<const std::uint8_t*>(ini.data()), ini.size());
-  setenv("QUILL_HOME", home.c_str(), 1);
-  setenv("QUILL_TODAY", "20210405", 1);
+  g_world = new TempWorld("fuzz", "20210405", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+  FuzzCheck(g_world->ok(), "harness cannot make its home folder");
+  std::atexit(RemoveWorld);
+  // Every drive is a folder of the world; the default Z: (the whole file
+  // system) is removed, so that no path reaches outside.
+  g_world->SetDrives(
+      "[Drives]\nC=fixed,@/world/c\nD=removable,@/world/d\nE=cdrom,@/world/e\n"
+      "R=ramdisk,@/world/r\nN=noroot\nZ=none\n[Shares]\n\\\\srv\\share=@/world/share\n");
+  std::string root;
+  FuzzCheck(!PlMapPath("Z:\\", &root), "harness world still maps Z: to the whole file system");
   FuzzResetDrives();
   PlWorldReload();
-  HostReset();
-  ClHostAdmin admin(home);
-  FuzzCheck(admin.Init(true).ok(), "harness cannot create the host database");
+  FuzzCheck(g_world->InitHost().empty(), "harness cannot create the host database");
+  ClHostAdmin admin(g_world->home());
   FuzzCheck(admin.ImportJson(kLedger, "fuzz.json").ok(), "harness cannot import its ledger");
   FuzzCheck(admin.Login("fuzz", 1).ok(), "harness cannot log in");
   HostReset();
-  return home;
+  return g_world->home();
 }

@@ -1,7 +1,8 @@
-// The Windows world the fuzz targets run in: a temporary QUILL_HOME made on
-// first use and removed at exit, whose drive map lists only folders inside
-// it (no Z: over the whole file system), so that whatever path bytes a target
-// hands to the system, nothing outside the temporary folder is touched.
+// The Windows world the fuzz targets run in: a TempWorld made on first use
+// and removed at exit, whose drive map lists only folders inside it (the
+// default Z: over the whole file system is removed), so that whatever path
+// bytes a target hands to the system, nothing outside the temporary folder
+// is touched.
 //
 // Drives: C fixed, D removable, E CD-ROM, R RAM disk, N without a volume, and
 // the share \\srv\share; each a folder under <home>/world. A host database is

@@ -29,8 +29,11 @@ class AppWorld : public ::testing::Test {
   static void MakeFolder(const char* winPath);
 
   // What the fake editor recorded: its arguments, one run a line, and "end"
-  // once it finished.
-  std::string EditorRecord() const { return world_->ReadHomeFile("editor.txt"); }
+  // once it finished ("" when it never ran).
+  std::string EditorRecord() const {
+    const std::string record = world_->ReadHomeFile("editor.txt");
+    return record == "<missing>" ? "" : record;
+  }
 
   std::unique_ptr<TempWorld> world_;
   std::string home_;

@@ -31,8 +31,8 @@ bool Spill(const std::string& path, const std::string& content) {
 
 }  // namespace
 
-TempWorld::TempWorld(const std::string& tag, const char* today) {
-  std::string pattern = "/tmp/quill-" + tag + "-XXXXXX";
+TempWorld::TempWorld(const std::string& tag, const char* today, const std::string& base) {
+  std::string pattern = base + "/quill-" + tag + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return;
   home_ = pattern;
   setenv("QUILL_HOME", home_.c_str(), 1);

@@ -15,9 +15,10 @@
 
 class TempWorld {
  public:
-  // The folder is /tmp/quill-<tag>-XXXXXX. today: QUILL_TODAY for the run
+  // The folder is <base>/quill-<tag>-XXXXXX. today: QUILL_TODAY for the run
   // (YYYYMMDD), or null to leave it unset.
-  explicit TempWorld(const std::string& tag, const char* today = nullptr);
+  explicit TempWorld(const std::string& tag, const char* today = nullptr,
+                     const std::string& base = "/tmp");
   ~TempWorld();
   TempWorld(const TempWorld&) = delete;
   TempWorld& operator=(const TempWorld&) = delete;
