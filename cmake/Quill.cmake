@@ -25,4 +25,9 @@ function(quill_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QUILL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
               ENVIRONMENT_MODIFICATION "QUILL_BIN_DIR=set:${CMAKE_BINARY_DIR}/bin")
+  # The whole program again as an ordinary user (from root: as nobody).
+  add_test(NAME ${T_NAME}_unprivileged
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/support/as_user.sh $<TARGET_FILE:${T_NAME}> --gtest_brief=1)
+  set_tests_properties(${T_NAME}_unprivileged PROPERTIES
+    ENVIRONMENT "QUILL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUILL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()

@@ -234,7 +234,8 @@ StHostStatus Rebuild(const std::string& home, const std::string& path,
   if (!MakeFolders(home, &why)) return StHostStatus::Error(why);
   if (Exists(path)) {
     sqlite3* db = nullptr;
-    if (HostDbOpenFile(path, &db, &why) == 0) {
+    const long opened = HostDbOpenFile(path, &db, &why);
+    if (opened == 0) {
       sqlite3_busy_timeout(db, 5000);
       if (!Exec(db, "BEGIN EXCLUSIVE", &why)) {
         sqlite3_close_v2(db);
@@ -254,7 +255,9 @@ StHostStatus Rebuild(const std::string& home, const std::string& path,
       sqlite3_close_v2(db);
       return StHostStatus::Ok(std::move(note));
     }
-    if (why.find("locked") != std::string::npos) return StHostStatus::Error(why);
+    // Held by another program: it is in use, not unusable, so it is never
+    // replaced by a new database built past it.
+    if (opened == SQLITE_BUSY || opened == SQLITE_LOCKED) return StHostStatus::Error(why);
   }
   std::string fresh = path + ".new";
   ::unlink(fresh.c_str());

@@ -107,7 +107,7 @@ bool ClLedgerWriter::Begin(const StDATAINFO& info, std::string* why) {
                          nullptr) != SQLITE_OK)
     return Fail("numbering the data set", why);
   rc = sqlite3_step(stmt);
-  setId_ = sqlite3_column_int64(stmt, 0);
+  if (rc == SQLITE_ROW) setId_ = sqlite3_column_int64(stmt, 0);
   sqlite3_finalize(stmt);
   if (rc != SQLITE_ROW) return Fail("numbering the data set", why);
   if (setId_ >= (std::int64_t{1} << 31)) {

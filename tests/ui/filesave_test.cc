@@ -173,7 +173,7 @@ TEST_F(FileSaveDialogTest, JapaneseTextsDrivesAndTheWindowsForm) {
         earlier.close();
         d->resize(760, 440);
         QTest::qWait(300);
-        EXPECT_TRUE(d->grab().save(QStringLiteral(QUILL_UI_SHOT_DIR "/file_dialog.png")));
+        EXPECT_TRUE(d->grab().save(ShotPath("file_dialog.png")));
         d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("D:typed.csv"));
         EXPECT_EQ(where->text(), QStringLiteral("D:\\typed.csv"));
         d->reject();

@@ -216,7 +216,7 @@ TEST_F(FrameTest, LongCompanyNameEndsInAnEllipsisWithTheWholeNameAsTooltip) {
   EXPECT_EQ(label->toolTip(), full);
   EXPECT_EQ(frame_.GetControlText(kCompany), QtToCp932(full));
   QTest::qWait(10);
-  EXPECT_TRUE(frame_.Window()->grab().save(QStringLiteral(QUILL_UI_SHOT_DIR "/conditions_dialog_long_name.png")));
+  EXPECT_TRUE(frame_.Window()->grab().save(ShotPath("conditions_dialog_long_name.png")));
   // A name that fits is shown whole, without a tooltip.
   frame_.SetControlText(kCompany, Cp(" 株式会社サンプル"));
   EXPECT_EQ(label->text(), QStringLiteral(" 株式会社サンプル"));

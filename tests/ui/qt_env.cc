@@ -69,3 +69,9 @@ QString TempHome::MakeDir(const QString& rel) {
   EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
   return path;
 }
+
+QString ShotPath(const char* name) {
+  const QByteArray dir = qgetenv("QUILL_SHOT_DIR");
+  return (dir.isEmpty() ? QStringLiteral(QUILL_UI_SHOT_DIR) : QString::fromLocal8Bit(dir)) + QLatin1Char('/') +
+         QString::fromUtf8(name);
+}

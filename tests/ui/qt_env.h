@@ -11,6 +11,11 @@
 // CP932 bytes of a UTF-8 literal.
 std::string Cp(const char* utf8);
 
+// Where a test leaves a picture of a window: QUILL_SHOT_DIR when set (the
+// unprivileged run points it at a folder of its own), else the build's
+// screenshots folder.
+QString ShotPath(const char* name);
+
 // A temporary QUILL_HOME with the default drive map (C: its drive_c).
 class TempHome : public ::testing::Test {
  protected:

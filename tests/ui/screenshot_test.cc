@@ -34,7 +34,7 @@ TEST(ScreenshotTest, DialogRendersToPng) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.Window()));
   const QPixmap shot = frame.Window()->grab();
   EXPECT_EQ(shot.size() / shot.devicePixelRatio(), frame.Window()->size());
-  const QString path = QStringLiteral(QUILL_UI_SHOT_DIR "/conditions_dialog.png");
+  const QString path = ShotPath("conditions_dialog.png");
   EXPECT_TRUE(shot.save(path)) << path.toStdString();
 }
 
@@ -49,7 +49,7 @@ TEST(ScreenshotTest, LogViewRendersToPng) {
   QTest::keyClick(view.editor(), Qt::Key_F, Qt::ControlModifier);
   view.findBox()->setText(QStringLiteral("資産名称"));
   QTest::keyClick(view.findBox(), Qt::Key_F3);
-  EXPECT_TRUE(view.grab().save(QStringLiteral(QUILL_UI_SHOT_DIR "/log_view.png")));
+  EXPECT_TRUE(view.grab().save(ShotPath("log_view.png")));
 }
 
 }  // namespace
