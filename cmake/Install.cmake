@@ -75,6 +75,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${_docs} DESTINATION ${CMAKE_INSTA
 install(FILES ${PROJECT_SOURCE_DIR}/tests/export/data/ledger_mix.json
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES ${_pkg_in}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(QUILL_PACKAGE_MAINTAINER "Quill Developers <quill@example.org>" CACHE STRING
+    "Maintainer named in the package and its changelog")
 configure_file(${_pkg_in}/changelog.in ${_pkg_out}/changelog @ONLY)
 quill_gzip(${_pkg_out}/changelog)
 install(FILES ${_pkg_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

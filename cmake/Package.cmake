@@ -1,7 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build folder packs what the
 # install rules install, under /usr. Its version is the project's version.
-set(QUILL_PACKAGE_MAINTAINER "Quill Developers <quill@example.org>" CACHE STRING
-    "Maintainer named in the package and its changelog")
+# QUILL_PACKAGE_MAINTAINER is set with the install rules (the changelog
+# names it too).
 
 set(CPACK_PACKAGE_NAME quill)
 set(CPACK_PACKAGE_VENDOR "Quill")
