@@ -14,8 +14,9 @@
 // known, and formatting the row gives them time to arrive. The entries a row
 // raises meanwhile are held back, so the log reads exactly as if the code had
 // been checked first. Measured with bench/export/writer_bench over 1,000,000
-// distinct codes: 0.78 us per row this way against 1.05 us with the check run
-// at once (100,000 codes: 0.65 against 0.79 us).
+// distinct codes, the two ways in alternating runs: 0.79-1.04 us per row this
+// way against 1.01-1.13 us with the check run at once; at 100,000 codes, where
+// the index still mostly fits in the caches, there is no clear difference.
 //
 // A column is shown in the line exactly when one of the Put* helpers filled
 // it for the current row; every other column is masked and written empty. A
