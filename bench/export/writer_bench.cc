@@ -14,29 +14,9 @@
 
 #include "export/exportwriter.h"
 #include "platform/winworld.h"
+#include "support/sample_records.h"
 
 namespace {
-
-StKOTEISHISANINFO Asset() {
-  StKOTEISHISANINFO a;
-  std::memset(&a, 0, sizeof a);
-  a.kindNo = 5;
-  std::strcpy(a.assetName, "パソコン");
-  std::strcpy(a.quantityText, "1台");
-  a.method = 6;
-  a.usefulLife = 4;
-  a.depreciationRate = 250;
-  a.acquisitionDate = 20200401;
-  a.acquisitionCost = 300000LL * 10000;
-  a.depreciationBase = 300000LL * 10000;
-  a.openingBookValue = 225000LL * 10000;
-  a.closingBookValue = 150000LL * 10000;
-  a.accumulatedDepreciation = 150000LL * 10000;
-  a.businessUseRatio = 10000;
-  a.sgaRatio = 100;
-  a.sgaAmount = 75000LL * 10000;
-  return a;
-}
 
 // Row i's code: six base-36 digits, scattered so that neighbours in the
 // ledger are not neighbours in the index.
@@ -56,10 +36,8 @@ void BM_WriteRows(benchmark::State& state) {
   std::filesystem::create_directories(home + "/drive_c/out");
   setenv("QUILL_HOME", home.c_str(), 1);
   PlWorldReload();
-  StKOTEISHISANINFO asset = Asset();
-  StKOTEINENINFO year;
-  std::memset(&year, 0, sizeof year);
-  year.computedDepreciation = 75000LL * 10000;
+  StKOTEISHISANINFO asset = ExampleAsset();
+  const StKOTEINENINFO year = ExampleYear();
   StKOTEITSUKIINFO months;
   std::memset(&months, 0, sizeof months);
   StIKKATSUINFO item;

@@ -34,12 +34,11 @@ std::string ReplacePackageName(const char* text) {
 // 0 when a user is logged in (and known to the host); else the code with an
 // explanation.
 long CheckLoggedIn() {
-  sqlite3_stmt* stmt = nullptr;
+  HsStatement stmt;
   long rc = HostDbPrepare(
       "SELECT u.userId FROM session s JOIN users u ON u.userId = s.userId", &stmt);
   if (rc != 0) return rc;
   int step = sqlite3_step(stmt);
-  sqlite3_finalize(stmt);
   if (step == SQLITE_ROW) return 0;
   if (step != SQLITE_DONE) return HostFailSqlite(step, "reading who is logged in");
   return HostFail(kHostErrNotLoggedIn,

@@ -15,6 +15,7 @@
 #include "hoststub/hostdb.h"
 #include "hoststub/jsontree.h"
 #include "hoststub/ledger.h"
+#include "hoststub/statement.h"
 #include "hoststub/ledgerout.h"
 #include "platform/mbcs.h"
 #include "platform/winworld.h"
@@ -112,17 +113,14 @@ class Transaction {
 };
 
 bool WriteFolder(sqlite3* db, int type, const std::string& cp932, std::string* why) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO folders (type, path) VALUES (?1, ?2)", -1,
-                         &stmt, nullptr) != SQLITE_OK) {
+  HsStatement stmt(db, "INSERT OR REPLACE INTO folders (type, path) VALUES (?1, ?2)");
+  if (!stmt.ok()) {
     *why = sqlite3_errmsg(db);
     return false;
   }
   sqlite3_bind_int(stmt, 1, type);
   sqlite3_bind_blob(stmt, 2, cp932.data(), static_cast<int>(cp932.size()), SQLITE_TRANSIENT);
-  int rc = sqlite3_step(stmt);
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) {
+  if (sqlite3_step(stmt) != SQLITE_DONE) {
     *why = sqlite3_errmsg(db);
     return false;
   }
@@ -150,11 +148,10 @@ bool LoginUser(sqlite3* db, std::string_view userId, std::int32_t dataNo, std::i
     *why = "user id: " + *why;
     return false;
   }
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "SELECT 1 FROM datasets WHERE dataNo = ?1", -1, &stmt, nullptr);
+  HsStatement stmt(db, "SELECT 1 FROM datasets WHERE dataNo = ?1");
   sqlite3_bind_int(stmt, 1, dataNo);
   int rc = sqlite3_step(stmt);
-  sqlite3_finalize(stmt);
+  sqlite3_reset(stmt);
   if (rc == SQLITE_DONE) {
     *why = "there is no data set numbered " + std::to_string(dataNo) +
            " to select (import one first; quill-host list shows them)";
@@ -169,7 +166,7 @@ bool LoginUser(sqlite3* db, std::string_view userId, std::int32_t dataNo, std::i
       "INSERT OR REPLACE INTO session (id, userId) VALUES (1, ?1)",
   };
   for (const char* sql : sqls) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    if (!stmt.Prepare(db, sql)) {
       *why = sqlite3_errmsg(db);
       return false;
     }
@@ -178,9 +175,7 @@ bool LoginUser(sqlite3* db, std::string_view userId, std::int32_t dataNo, std::i
       sqlite3_bind_int(stmt, 2, no1);
       sqlite3_bind_int(stmt, 3, dataNo);
     }
-    rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
+    if (sqlite3_step(stmt) != SQLITE_DONE) {
       *why = sqlite3_errmsg(db);
       return false;
     }
@@ -209,15 +204,16 @@ namespace {
 // Drops every table of the database, inside the caller's transaction.
 bool DropAll(sqlite3* db, std::string* why) {
   std::vector<std::string> tables;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'"
-                         " AND name NOT LIKE 'sqlite_%'", -1, &stmt, nullptr) != SQLITE_OK) {
-    *why = sqlite3_errmsg(db);
-    return false;
+  {
+    HsStatement stmt(db, "SELECT name FROM sqlite_master WHERE type = 'table'"
+                         " AND name NOT LIKE 'sqlite_%'");
+    if (!stmt.ok()) {
+      *why = sqlite3_errmsg(db);
+      return false;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
   }
-  while (sqlite3_step(stmt) == SQLITE_ROW)
-    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-  sqlite3_finalize(stmt);
   for (const std::string& t : tables)
     if (!Exec(db, ("DROP TABLE \"" + t + "\"").c_str(), why)) return false;
   return true;
@@ -345,15 +341,12 @@ StHostStatus ClHostAdmin::Remove(std::int32_t dataNo) {
   std::string why;
   Transaction tx;
   if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(tx.db(),
-                         "SELECT id, dataId, companyName, assetCount FROM datasets WHERE dataNo = ?1",
-                         -1, &stmt, nullptr) != SQLITE_OK)
-    return StHostStatus::Error(sqlite3_errmsg(tx.db()));
+  HsStatement stmt(tx.db(),
+                   "SELECT id, dataId, companyName, assetCount FROM datasets WHERE dataNo = ?1");
+  if (!stmt.ok()) return StHostStatus::Error(sqlite3_errmsg(tx.db()));
   sqlite3_bind_int(stmt, 1, dataNo);
   int rc = sqlite3_step(stmt);
   if (rc != SQLITE_ROW) {
-    sqlite3_finalize(stmt);
     if (rc == SQLITE_DONE)
       return StHostStatus::Error("there is no data set numbered " + std::to_string(dataNo) +
                                  " (quill-host list shows them)");
@@ -364,16 +357,13 @@ StHostStatus ClHostAdmin::Remove(std::int32_t dataNo) {
                            static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
   const std::string company = Utf8(sqlite3_column_blob(stmt, 2), sqlite3_column_bytes(stmt, 2));
   const long long assets = sqlite3_column_int64(stmt, 3);
-  sqlite3_finalize(stmt);
+  sqlite3_reset(stmt);
   if (!HostDeleteDataSet(tx.db(), setId, &why)) return StHostStatus::Error(why);
   // The column orders the programs kept for it go with it.
-  if (sqlite3_prepare_v2(tx.db(), "DELETE FROM textio WHERE dataId = ?1", -1, &stmt, nullptr) !=
-      SQLITE_OK)
+  if (!stmt.Prepare(tx.db(), "DELETE FROM textio WHERE dataId = ?1"))
     return StHostStatus::Error(sqlite3_errmsg(tx.db()));
   sqlite3_bind_blob(stmt, 1, dataId.data(), static_cast<int>(dataId.size()), SQLITE_TRANSIENT);
-  rc = sqlite3_step(stmt);
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) return StHostStatus::Error(sqlite3_errmsg(tx.db()));
+  if (sqlite3_step(stmt) != SQLITE_DONE) return StHostStatus::Error(sqlite3_errmsg(tx.db()));
   if (!tx.Commit(&why)) return StHostStatus::Error(why);
   return StHostStatus::Ok("removed data set " + std::to_string(dataNo) + " \"" + company +
                           "\" (" + std::to_string(assets) + " assets)");
@@ -383,13 +373,13 @@ StHostStatus ClHostAdmin::Logout() {
   std::string why;
   Transaction tx;
   if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(tx.db(), "SELECT userId FROM session", -1, &stmt, nullptr) != SQLITE_OK)
-    return StHostStatus::Error(sqlite3_errmsg(tx.db()));
   std::string user;
-  if (sqlite3_step(stmt) == SQLITE_ROW)
-    user = Utf8(sqlite3_column_blob(stmt, 0), sqlite3_column_bytes(stmt, 0));
-  sqlite3_finalize(stmt);
+  {
+    HsStatement stmt(tx.db(), "SELECT userId FROM session");
+    if (!stmt.ok()) return StHostStatus::Error(sqlite3_errmsg(tx.db()));
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+      user = Utf8(sqlite3_column_blob(stmt, 0), sqlite3_column_bytes(stmt, 0));
+  }
   if (user.empty()) return StHostStatus::Ok("nobody was logged in");
   if (!Exec(tx.db(), "DELETE FROM session", &why) || !tx.Commit(&why))
     return StHostStatus::Error(why);
@@ -466,11 +456,11 @@ StHostStatus ClHostAdmin::List(std::string* out) {
   sqlite3* db = nullptr;
   if (HostDbOpenFile(databasePath(), &db, &why) != 0) return StHostStatus::Error(why);
   std::ostringstream s;
-  sqlite3_stmt* stmt = nullptr;
+  HsStatement stmt;
   bool ok = true;
   auto run = [&](const char* sql, const std::function<void()>& row) {
     if (!ok) return;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    if (!stmt.Prepare(db, sql)) {
       ok = false;
       why = sqlite3_errmsg(db);
       return;
@@ -481,7 +471,7 @@ StHostStatus ClHostAdmin::List(std::string* out) {
       ok = false;
       why = sqlite3_errmsg(db);
     }
-    sqlite3_finalize(stmt);
+    sqlite3_reset(stmt);
   };
   auto text = [&](int col) {
     return Utf8(sqlite3_column_blob(stmt, col), sqlite3_column_bytes(stmt, col));

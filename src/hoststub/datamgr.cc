@@ -76,12 +76,11 @@ ClOptLink* ClLinkMgr::GetOptLink() {
 long ClSysUser::GetCurUserID(char* userId) {
   if (!userId) return kHostErrBadArgument;
   userId[0] = 0;
-  sqlite3_stmt* stmt = nullptr;
+  HsStatement stmt;
   long rc = HostDbPrepare("SELECT userId FROM session", &stmt);
   if (rc != 0) return rc;
   int step = sqlite3_step(stmt);
   if (step == SQLITE_ROW) HostCopyText(userId, kHostUserIdSize, stmt, 0);
-  sqlite3_finalize(stmt);
   if (step == SQLITE_ROW) return 0;
   if (step == SQLITE_DONE) return HostFail(kHostErrNotLoggedIn, "nobody is logged in");
   return HostFailSqlite(step, "reading the current user");
@@ -92,7 +91,7 @@ long ClSysUser::GetSelectedNo(const char* userId, std::int32_t* selectedNo1,
   if (selectedNo1) *selectedNo1 = 0;
   if (selectedDataNo) *selectedDataNo = 0;
   if (!userId) return kHostErrBadArgument;
-  sqlite3_stmt* stmt = nullptr;
+  HsStatement stmt;
   long rc = HostDbPrepare(
       "SELECT selectedNo1, selectedDataNo FROM users WHERE userId = ?1", &stmt);
   if (rc != 0) return rc;
@@ -103,7 +102,6 @@ long ClSysUser::GetSelectedNo(const char* userId, std::int32_t* selectedNo1,
     if (selectedNo1) *selectedNo1 = sqlite3_column_int(stmt, 0);
     if (selectedDataNo) *selectedDataNo = sqlite3_column_int(stmt, 1);
   }
-  sqlite3_finalize(stmt);
   if (step == SQLITE_ROW) return 0;
   if (step == SQLITE_DONE) return HostFail(kHostErrNotFound, "no such user");
   return HostFailSqlite(step, "reading the user's selection");
@@ -153,12 +151,11 @@ long ClSetData::ReleaseDatCursor(long cursor) {
 StDATAINFO* ClSetData::GetSelectedInfo() {
   static StDATAINFO info;
   std::memset(&info, 0, sizeof info);
-  sqlite3_stmt* stmt = nullptr;
+  HsStatement stmt;
   std::string sql = std::string("SELECT ") + kDataSetColumns +
                     " FROM session s JOIN users u ON u.userId = s.userId"
                     " JOIN datasets d ON d.dataNo = u.selectedDataNo";
   if (HostDbPrepare(sql.c_str(), &stmt) != 0) return &info;
   if (sqlite3_step(stmt) == SQLITE_ROW) ReadDataInfo(stmt, &info);
-  sqlite3_finalize(stmt);
   return &info;
 }

@@ -29,7 +29,7 @@ const char* ClFileMgr::GetAppFolderPath(_FolderType type) {
   if (type != FolderType_Data && type != FolderType_Settings) return "";
   char* out = folders[type];
   std::strcpy(out, DefaultFolder(type));
-  sqlite3_stmt* stmt = nullptr;
+  HsStatement stmt;
   if (HostDbPrepare("SELECT path FROM folders WHERE type = ?1", &stmt) != 0) {
     out[0] = 0;
     return out;
@@ -40,7 +40,6 @@ const char* ClFileMgr::GetAppFolderPath(_FolderType type) {
     HostCopyText(out, kHostTextSize, stmt, 0);
   else if (step != SQLITE_DONE)
     out[0] = 0;
-  sqlite3_finalize(stmt);
   return out;
 }
 

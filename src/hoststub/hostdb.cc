@@ -111,9 +111,9 @@ long HostDbOpenFile(const std::string& path, sqlite3** db, std::string* why) {
   sqlite3_busy_timeout(*db, 1000);
   // Reading the format marker proves the file is a host database and that
   // nobody holds it locked for writing.
-  sqlite3_stmt* stmt = nullptr;
-  rc = sqlite3_prepare_v2(*db, "SELECT value FROM meta WHERE key = 'format'", -1,
-                          &stmt, nullptr);
+  HsStatement stmt;
+  rc = stmt.Prepare(*db, "SELECT value FROM meta WHERE key = 'format'") ? SQLITE_OK
+                                                                        : sqlite3_errcode(*db);
   bool marked = false;
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(stmt);
@@ -139,7 +139,7 @@ long HostDbOpenFile(const std::string& path, sqlite3** db, std::string* why) {
     rc = kHostErrNoDatabase;
     *why = "the file " + path + " is not a host database";
   }
-  sqlite3_finalize(stmt);
+  stmt.Finalize();
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(*db);
     *db = nullptr;
@@ -164,6 +164,14 @@ long HostDbPrepare(const char* sql, sqlite3_stmt** stmt) {
   if (rc != 0) return rc;
   int prc = sqlite3_prepare_v3(g_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
   if (prc != SQLITE_OK) return HostFailSqlite(prc, "preparing a host query");
+  return 0;
+}
+
+long HostDbPrepare(const char* sql, HsStatement* stmt) {
+  long rc = HostDbOpen();
+  if (rc != 0) return rc;
+  if (!stmt->Prepare(g_db, sql, SQLITE_PREPARE_PERSISTENT))
+    return HostFailSqlite(sqlite3_errcode(g_db), "preparing a host query");
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hoststub/admin.h"
+#include "hoststub/statement.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +41,8 @@ sqlite3* HostDb();
 // Prepares a statement on the host connection; 0 or an error code
 // (explanation recorded).
 long HostDbPrepare(const char* sql, sqlite3_stmt** stmt);
+// The same into a statement that finalizes itself.
+long HostDbPrepare(const char* sql, HsStatement* stmt);
 
 // Records an explanation of a failure and returns `code`.
 long HostFail(long code, std::string explanation);

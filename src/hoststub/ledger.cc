@@ -61,12 +61,7 @@ bool StepDone(sqlite3_stmt* stmt) {
 
 ClLedgerWriter::ClLedgerWriter(sqlite3* db) : db_(db) {}
 
-ClLedgerWriter::~ClLedgerWriter() {
-  sqlite3_finalize(insertAsset_);
-  sqlite3_finalize(insertItem_);
-  sqlite3_finalize(insertKind_);
-  sqlite3_finalize(setItemCount_);
-}
+ClLedgerWriter::~ClLedgerWriter() = default;
 
 bool ClLedgerWriter::Fail(const char* what, std::string* why) {
   *why = std::string(what) + ": " + sqlite3_errmsg(db_);
@@ -74,17 +69,14 @@ bool ClLedgerWriter::Fail(const char* what, std::string* why) {
 }
 
 bool ClLedgerWriter::Begin(const StDATAINFO& info, std::string* why) {
-  sqlite3_stmt* stmt = nullptr;
   // A data id used by a data set of another number is a conflict.
-  if (sqlite3_prepare_v2(db_, "SELECT dataNo FROM datasets WHERE dataId = ?1 AND dataNo <> ?2",
-                         -1, &stmt, nullptr) != SQLITE_OK)
-    return Fail("reading the data sets", why);
+  HsStatement stmt(db_, "SELECT dataNo FROM datasets WHERE dataId = ?1 AND dataNo <> ?2");
+  if (!stmt.ok()) return Fail("reading the data sets", why);
   sqlite3_bind_blob(stmt, 1, info.dataId, static_cast<int>(std::strlen(info.dataId)),
                     SQLITE_STATIC);
   sqlite3_bind_int(stmt, 2, info.dataNo);
   int rc = sqlite3_step(stmt);
   int other = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
-  sqlite3_finalize(stmt);
   if (rc == SQLITE_ROW) {
     *why = "the data id is already used by data set " + std::to_string(other);
     return false;
@@ -92,34 +84,30 @@ bool ClLedgerWriter::Begin(const StDATAINFO& info, std::string* why) {
   if (rc != SQLITE_DONE) return Fail("reading the data sets", why);
 
   // Replace the data set of the same number.
-  if (sqlite3_prepare_v2(db_, "SELECT id FROM datasets WHERE dataNo = ?1", -1, &stmt,
-                         nullptr) != SQLITE_OK)
+  if (!stmt.Prepare(db_, "SELECT id FROM datasets WHERE dataNo = ?1"))
     return Fail("reading the data sets", why);
   sqlite3_bind_int(stmt, 1, info.dataNo);
   rc = sqlite3_step(stmt);
   std::int64_t oldId = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
-  sqlite3_finalize(stmt);
+  sqlite3_reset(stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail("reading the data sets", why);
   replaced_ = oldId >= 0;
   if (oldId >= 0 && !HostDeleteDataSet(db_, oldId, why)) return false;
 
-  if (sqlite3_prepare_v2(db_, "SELECT coalesce(max(id), 0) + 1 FROM datasets", -1, &stmt,
-                         nullptr) != SQLITE_OK)
+  if (!stmt.Prepare(db_, "SELECT coalesce(max(id), 0) + 1 FROM datasets"))
     return Fail("numbering the data set", why);
   rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) setId_ = sqlite3_column_int64(stmt, 0);
-  sqlite3_finalize(stmt);
   if (rc != SQLITE_ROW) return Fail("numbering the data set", why);
   if (setId_ >= (std::int64_t{1} << 31)) {
     *why = "the host database has run out of data set numbers";
     return false;
   }
 
-  if (sqlite3_prepare_v2(db_,
-                         "INSERT INTO datasets (id, dataNo, dataId, companyName, periodStart,"
-                         " periodEnd, dataKind, businessForm, assetCount)"
-                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0)",
-                         -1, &stmt, nullptr) != SQLITE_OK)
+  if (!stmt.Prepare(db_,
+                    "INSERT INTO datasets (id, dataNo, dataId, companyName, periodStart,"
+                    " periodEnd, dataKind, businessForm, assetCount)"
+                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0)"))
     return Fail("adding the data set", why);
   sqlite3_bind_int64(stmt, 1, setId_);
   sqlite3_bind_int(stmt, 2, info.dataNo);
@@ -131,27 +119,22 @@ bool ClLedgerWriter::Begin(const StDATAINFO& info, std::string* why) {
   sqlite3_bind_int(stmt, 6, info.periodEnd);
   sqlite3_bind_int(stmt, 7, info.dataKind);
   sqlite3_bind_int(stmt, 8, info.businessForm);
-  bool ok = StepDone(stmt);
-  sqlite3_finalize(stmt);
-  if (!ok) return Fail("adding the data set", why);
+  if (!StepDone(stmt)) return Fail("adding the data set", why);
 
   std::string sql = "INSERT INTO assets (id, itemCount" + ColumnList(kAssetFields, kAssetFieldCount) +
                     ") VALUES (?1, 0, " + Placeholders(2, kAssetFieldCount) + ")";
-  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insertAsset_,
-                         nullptr) != SQLITE_OK)
+  if (!insertAsset_.Prepare(db_, sql.c_str(), SQLITE_PREPARE_PERSISTENT))
     return Fail("preparing the asset rows", why);
   sql = "INSERT INTO items (assetId, seq" + ColumnList(kItemFields, kItemFieldCount) +
         ") VALUES (?1, ?2, " + Placeholders(3, kItemFieldCount) + ")";
-  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insertItem_,
-                         nullptr) != SQLITE_OK)
+  if (!insertItem_.Prepare(db_, sql.c_str(), SQLITE_PREPARE_PERSISTENT))
     return Fail("preparing the item rows", why);
   sql = "INSERT INTO kinds (setId, seq" + ColumnList(kKindFields, kKindFieldCount) +
         ") VALUES (?1, ?2, " + Placeholders(3, kKindFieldCount) + ")";
-  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &insertKind_,
-                         nullptr) != SQLITE_OK)
+  if (!insertKind_.Prepare(db_, sql.c_str(), SQLITE_PREPARE_PERSISTENT))
     return Fail("preparing the kind rows", why);
-  if (sqlite3_prepare_v3(db_, "UPDATE assets SET itemCount = ?2 WHERE id = ?1", -1,
-                         SQLITE_PREPARE_PERSISTENT, &setItemCount_, nullptr) != SQLITE_OK)
+  if (!setItemCount_.Prepare(db_, "UPDATE assets SET itemCount = ?2 WHERE id = ?1",
+                             SQLITE_PREPARE_PERSISTENT))
     return Fail("preparing the asset rows", why);
   assets_ = kinds_ = items_ = itemsTotal_ = 0;
   return true;
@@ -208,15 +191,11 @@ bool ClLedgerWriter::AddItem(const StIKKATSUINFO& item, std::string* why) {
 
 bool ClLedgerWriter::Finish(std::string* why) {
   if (!FlushItemCount(why)) return false;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "UPDATE datasets SET assetCount = ?2 WHERE id = ?1", -1, &stmt,
-                         nullptr) != SQLITE_OK)
-    return Fail("counting the assets", why);
+  HsStatement stmt(db_, "UPDATE datasets SET assetCount = ?2 WHERE id = ?1");
+  if (!stmt.ok()) return Fail("counting the assets", why);
   sqlite3_bind_int64(stmt, 1, setId_);
   sqlite3_bind_int64(stmt, 2, assets_);
-  bool ok = StepDone(stmt);
-  sqlite3_finalize(stmt);
-  if (!ok) return Fail("counting the assets", why);
+  if (!StepDone(stmt)) return Fail("counting the assets", why);
   return true;
 }
 
@@ -228,8 +207,8 @@ bool HostDeleteDataSet(sqlite3* db, std::int64_t setId, std::string* why) {
       "DELETE FROM datasets WHERE id = ?3",
   };
   for (const char* sql : deletes) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    HsStatement stmt(db, sql);
+    if (!stmt.ok()) {
       *why = std::string("removing the old data set: ") + sqlite3_errmsg(db);
       return false;
     }
@@ -238,9 +217,7 @@ bool HostDeleteDataSet(sqlite3* db, std::int64_t setId, std::string* why) {
       sqlite3_bind_int64(stmt, 2, HostAssetRowId(setId + 1, 0));
     }
     if (sqlite3_bind_parameter_count(stmt) >= 3) sqlite3_bind_int64(stmt, 3, setId);
-    bool ok = StepDone(stmt);
-    sqlite3_finalize(stmt);
-    if (!ok) {
+    if (!StepDone(stmt)) {
       *why = std::string("removing the old data set: ") + sqlite3_errmsg(db);
       return false;
     }

@@ -16,6 +16,7 @@
 
 #include "host/records.h"
 #include "hoststub/jsontree.h"
+#include "hoststub/statement.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,10 +50,10 @@ class ClLedgerWriter {
   bool Fail(const char* what, std::string* why);
 
   sqlite3* db_;
-  sqlite3_stmt* insertAsset_ = nullptr;
-  sqlite3_stmt* insertItem_ = nullptr;
-  sqlite3_stmt* insertKind_ = nullptr;
-  sqlite3_stmt* setItemCount_ = nullptr;
+  HsStatement insertAsset_;
+  HsStatement insertItem_;
+  HsStatement insertKind_;
+  HsStatement setItemCount_;
   std::int64_t setId_ = 0;
   long long assets_ = 0;
   long long kinds_ = 0;

@@ -6,6 +6,7 @@
 
 #include "hoststub/fields.h"
 #include "hoststub/hostdb.h"
+#include "hoststub/statement.h"
 #include "platform/mbcs.h"
 
 namespace {
@@ -131,16 +132,13 @@ std::string HostCurrencyText(CY value) {
 
 bool HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out, std::string* why) {
   out->clear();
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db,
-                         "SELECT id, dataNo, dataId, companyName, periodStart, periodEnd,"
-                         " dataKind, businessForm FROM datasets WHERE dataNo = ?1",
-                         -1, &stmt, nullptr) != SQLITE_OK)
-    return Failed(db, "reading the data set", why);
+  HsStatement stmt(db,
+                   "SELECT id, dataNo, dataId, companyName, periodStart, periodEnd,"
+                   " dataKind, businessForm FROM datasets WHERE dataNo = ?1");
+  if (!stmt.ok()) return Failed(db, "reading the data set", why);
   sqlite3_bind_int(stmt, 1, dataNo);
   int rc = sqlite3_step(stmt);
   if (rc != SQLITE_ROW) {
-    sqlite3_finalize(stmt);
     if (rc == SQLITE_DONE) {
       *why = "there is no data set numbered " + std::to_string(dataNo) +
              " (quill-host list shows them)";
@@ -162,14 +160,12 @@ bool HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out, std::st
   w.Open("{\n  ");
   bool ok = true;
   for (int i = 0; ok && i < 7; ++i) ok = w.Field(kSetFields[i], stmt, i + 1, "the data set");
-  sqlite3_finalize(stmt);
   if (!ok) return false;
 
   // Kinds, one a line.
   std::string sql = "SELECT seq" + Columns(kKindFields, kKindFieldCount) +
                     " FROM kinds WHERE setId = ?1 ORDER BY seq";
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-    return Failed(db, "reading the kinds", why);
+  if (!stmt.Prepare(db, sql.c_str())) return Failed(db, "reading the kinds", why);
   sqlite3_bind_int64(stmt, 1, setId);
   w.Break("  ");
   w.Key("kinds");
@@ -183,7 +179,6 @@ bool HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out, std::st
       ok = w.Field(kKindFields[i], stmt, i + 1, place);
     w.Close("}");
   }
-  sqlite3_finalize(stmt);
   if (!ok) return false;
   if (rc != SQLITE_DONE) return Failed(db, "reading the kinds", why);
   w.Close(n ? "\n  ]" : "]");
@@ -191,15 +186,12 @@ bool HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out, std::st
   // Assets, each with its items: both tables walked once, side by side.
   sql = "SELECT id, itemCount" + Columns(kAssetFields, kAssetFieldCount) +
         " FROM assets WHERE id >= ?1 AND id < ?2 ORDER BY id";
-  sqlite3_stmt* items = nullptr;
+  HsStatement items;
   std::string itemSql = "SELECT assetId" + Columns(kItemFields, kItemFieldCount) +
                         " FROM items WHERE assetId >= ?1 AND assetId < ?2 ORDER BY assetId, seq";
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db, itemSql.c_str(), -1, &items, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(stmt);
+  if (!stmt.Prepare(db, sql.c_str()) || !items.Prepare(db, itemSql.c_str()))
     return Failed(db, "reading the assets", why);
-  }
-  for (sqlite3_stmt* s : {stmt, items}) {
+  for (sqlite3_stmt* s : {static_cast<sqlite3_stmt*>(stmt), static_cast<sqlite3_stmt*>(items)}) {
     sqlite3_bind_int64(s, 1, HostAssetRowId(setId, 0));
     sqlite3_bind_int64(s, 2, HostAssetRowId(setId + 1, 0));
   }
@@ -239,8 +231,6 @@ bool HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out, std::st
     }
     w.Close("}");
   }
-  sqlite3_finalize(stmt);
-  sqlite3_finalize(items);
   if (!ok) return false;
   if (rc != SQLITE_DONE || (itemRc != SQLITE_ROW && itemRc != SQLITE_DONE))
     return Failed(db, "reading the assets", why);

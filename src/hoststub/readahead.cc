@@ -12,7 +12,7 @@ bool HsReadAhead::Start(const char* path, const std::string& sql, std::int64_t f
   if (path == nullptr || path[0] == '\0' || count <= 0) return false;
   if (sqlite3_open_v2(path, &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
           SQLITE_OK ||
-      sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) {
+      !stmt_.Prepare(db_, sql.c_str())) {
     Stop();
     return false;
   }
@@ -44,8 +44,7 @@ void HsReadAhead::Stop() {
     cv_.notify_all();
     thread_.join();
   }
-  sqlite3_finalize(stmt_);
-  stmt_ = nullptr;
+  stmt_.Finalize();
   sqlite3_close_v2(db_);
   db_ = nullptr;
   delete[] blocks_;

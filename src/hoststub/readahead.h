@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "host/records.h"
+#include "hoststub/statement.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -71,7 +72,7 @@ class HsReadAhead {
   void Run();
 
   sqlite3* db_ = nullptr;
-  sqlite3_stmt* stmt_ = nullptr;
+  HsStatement stmt_;
   Fill fill_ = nullptr;
   std::string what_;
   std::int64_t first_ = 0;

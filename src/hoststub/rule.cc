@@ -23,12 +23,10 @@ namespace {
 // A statement stepping over rows numbered 0, 1, 2, ... by the bound range
 // [?1, ?2) of its key column.
 struct Stream {
-  sqlite3_stmt* stmt = nullptr;
+  HsStatement stmt;
   std::int64_t first = 0;  // key of position 0
   long count = 0;
   long pos = -1;  // position of the row the statement is on, -1 when none
-
-  ~Stream() { sqlite3_finalize(stmt); }
 
   // Puts the statement on the row of position `index`. 0 or an error code.
   long Seek(long index, int keyColumn, const char* what) {
@@ -57,8 +55,7 @@ struct Stream {
   }
 
   void Close() {
-    sqlite3_finalize(stmt);
-    stmt = nullptr;
+    stmt.Finalize();
     count = 0;
     pos = -1;
   }
@@ -124,22 +121,22 @@ struct ClRuleGenkashokyaku::Impl {
   Stream items;   // columns: seq, then kItemFields
   std::int64_t itemsOf = -1;  // asset row whose items `items` walks
   std::int64_t assetCount = 0;  // as the data set's record states it
-  sqlite3_stmt* lastItem = nullptr;  // checks a lump-sum asset's item count
+  HsStatement lastItem;  // checks a lump-sum asset's item count
   HsReadAhead ahead;  // the asset rows of a walk front to back, read ahead
 
-  ~Impl() { sqlite3_finalize(lastItem); }
+  ~Impl() = default;
 
   // A count the database keeps must be the count of the rows it holds: the
   // walk hands it on, and the reader may size its work by it. The rows are
   // numbered 0, 1, 2, ... (a gap is caught as the walk passes it), so the
   // last row's number settles it in one indexed step. 0 or kHostErrDamaged.
   // `*stmt` is prepared from `sql` on first use and kept for the next.
-  static long CheckCount(sqlite3_stmt** stmt, const char* sql, std::int64_t owner,
+  static long CheckCount(HsStatement* stmt, const char* sql, std::int64_t owner,
                          std::int64_t first, std::int64_t count, const char* what) {
     if (count < 0 || count > 0xFFFFFFFFLL)
       return HostFail(kHostErrDamaged, std::string(what) + ": the host database is damaged (" +
                                            std::to_string(count) + " rows counted)");
-    if (!*stmt) {
+    if (!stmt->ok()) {
       long rc = HostDbPrepare(sql, stmt);
       if (rc != 0) return rc;
     }
@@ -160,7 +157,7 @@ struct ClRuleGenkashokyaku::Impl {
   // The data set named by the rule's data id; 0 or an error code.
   long ResolveSet(const char* dataId) {
     if (setId >= 0) return 0;
-    sqlite3_stmt* stmt = nullptr;
+    HsStatement stmt;
     long rc = HostDbPrepare("SELECT id, assetCount FROM datasets WHERE dataId = ?1", &stmt);
     if (rc != 0) return rc;
     sqlite3_bind_blob(stmt, 1, dataId, static_cast<int>(std::strlen(dataId)), SQLITE_STATIC);
@@ -174,7 +171,6 @@ struct ClRuleGenkashokyaku::Impl {
     } else {
       rc = HostFailSqlite(step, "finding the data set");
     }
-    sqlite3_finalize(stmt);
     return rc;
   }
 };
@@ -206,13 +202,12 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
   long rc = impl_->ResolveSet(dataId_);
   if (rc == 0) {
     // The set's rows lie below the next set's first row id.
-    sqlite3_stmt* last = nullptr;
+    HsStatement last;
     rc = Impl::CheckCount(&last,
                           "SELECT max(id) FROM assets WHERE id >= (?1 << 32)"
                           " AND id < ((?1 + 1) << 32)",
                           impl_->setId, HostAssetRowId(impl_->setId, 0), impl_->assetCount,
                           "counting the ledger");
-    sqlite3_finalize(last);
   }
   if (rc != 0) {
     impl_->setId = -1;
@@ -305,13 +300,12 @@ long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* assetKey) {
   } else if (assets.stmt && assets.pos >= 0 && assets.first + assets.pos == assetId) {
     count = sqlite3_column_int64(assets.stmt, 1);
   } else {
-    sqlite3_stmt* stmt = nullptr;
+    HsStatement stmt;
     long rc = HostDbPrepare("SELECT itemCount FROM assets WHERE id = ?1", &stmt);
     if (rc != 0) return rc;
     sqlite3_bind_int64(stmt, 1, assetId);
     int step = sqlite3_step(stmt);
     if (step == SQLITE_ROW) count = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
     if (step == SQLITE_DONE) return HostFail(kHostErrNotFound, "no asset has that key");
     if (step != SQLITE_ROW) return HostFailSqlite(step, "finding a lump-sum asset");
   }
@@ -380,7 +374,7 @@ long ClRuleGenkashokyaku::LoadShisanKubunInfo(StSHISANKUBUNINFO** list, long* co
     if (rc != 0) return rc;
     setId = probe.setId;
   }
-  sqlite3_stmt* stmt = nullptr;
+  HsStatement stmt;
   std::string sql = "SELECT seq, (SELECT count(*) FROM kinds WHERE setId = ?1)" +
                     SelectList(kKindFields, kKindFieldCount) +
                     " FROM kinds WHERE setId = ?1 ORDER BY seq";
@@ -411,7 +405,6 @@ long ClRuleGenkashokyaku::LoadShisanKubunInfo(StSHISANKUBUNINFO** list, long* co
     FillFields(stmt, 2, kKindFields, kKindFieldCount, records);
     HostMakeKey(HostAssetRowId(setId, sqlite3_column_int64(stmt, 0)), kHostKeyKind, k->kindKey);
   }
-  sqlite3_finalize(stmt);
   if (rc != 0) {
     CoTaskMemFree(kinds);
     return rc;

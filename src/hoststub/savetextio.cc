@@ -30,7 +30,7 @@ long ClSaveTextIO::SetCurDataID(const char* dataId) {
 
 long ClSaveTextIO::GetData(StTEXTIOSAVEINFO* info) {
   if (!info) return kHostErrBadArgument;
-  sqlite3_stmt* stmt = nullptr;
+  HsStatement stmt;
   long rc = HostDbPrepare(
       "SELECT orderCount, orders FROM textio WHERE dataId = ?1 AND formatName = ?2", &stmt);
   if (rc != 0) return rc;
@@ -53,7 +53,6 @@ long ClSaveTextIO::GetData(StTEXTIOSAVEINFO* info) {
   } else {
     rc = HostFailSqlite(step, "reading a column order");
   }
-  sqlite3_finalize(stmt);
   return rc;
 }
 
@@ -61,7 +60,7 @@ long ClSaveTextIO::SetData(const StTEXTIOSAVEINFO* info) {
   if (!info) return kHostErrBadArgument;
   if (info->orderCount < 0 || info->orderCount > kMaxOrder)
     return HostFail(kHostErrBadArgument, "a column order holds 0 to 256 entries");
-  sqlite3_stmt* stmt = nullptr;
+  HsStatement stmt;
   long rc = HostDbPrepare(
       "INSERT OR REPLACE INTO textio (dataId, formatName, orderCount, orders)"
       " VALUES (?1, ?2, ?3, ?4)",
@@ -75,8 +74,7 @@ long ClSaveTextIO::SetData(const StTEXTIOSAVEINFO* info) {
   if (info->orderCount > 0)
     sqlite3_bind_blob(stmt, 4, info->order,
                       info->orderCount * static_cast<int>(sizeof(std::int32_t)), SQLITE_STATIC);
-  int step = sqlite3_step(stmt);
-  sqlite3_finalize(stmt);
-  if (step != SQLITE_DONE) return HostFailSqlite(step, "storing a column order");
+  if (int step = sqlite3_step(stmt); step != SQLITE_DONE)
+    return HostFailSqlite(step, "storing a column order");
   return 0;
 }

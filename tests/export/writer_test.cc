@@ -15,6 +15,7 @@
 #include "export/logcatalog.h"
 #include "export/logmessage.h"
 #include "export_world.h"
+#include "support/sample_records.h"
 
 namespace {
 
@@ -30,36 +31,6 @@ StDATAINFO Company(std::uint8_t businessForm = 0) {
   d.periodEnd = 20220331;
   d.businessForm = businessForm;
   return d;
-}
-
-// The ordinary asset of the worked example.
-StKOTEISHISANINFO ExampleAsset() {
-  StKOTEISHISANINFO a;
-  std::memset(&a, 0, sizeof a);
-  std::strcpy(a.assetCode, "123");
-  a.kindNo = 5;
-  std::strcpy(a.assetName, "パソコン");
-  std::strcpy(a.quantityText, "1台");
-  a.method = 6;
-  a.usefulLife = 4;
-  a.depreciationRate = 250;
-  a.acquisitionDate = 20200401;
-  a.acquisitionCost = 300000LL * 10000;
-  a.depreciationBase = 300000LL * 10000;
-  a.openingBookValue = 225000LL * 10000;
-  a.closingBookValue = 150000LL * 10000;
-  a.accumulatedDepreciation = 150000LL * 10000;
-  a.businessUseRatio = 10000;
-  a.sgaRatio = 100;
-  a.sgaAmount = 75000LL * 10000;
-  return a;
-}
-
-StKOTEINENINFO ExampleYear() {
-  StKOTEINENINFO y;
-  std::memset(&y, 0, sizeof y);
-  y.computedDepreciation = 75000LL * 10000;
-  return y;
 }
 
 StKOTEISHISANINFO LumpSum(const char* code) {

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "host_home.h"
+#include "support/db_holder.h"
 
 namespace {
 
 struct Result {
-  int status;
+  int status = -1;
   std::string out, err;
 };
 
@@ -214,38 +215,16 @@ TEST_F(CliTest, ImportWhileAnotherProcessReadsFailsInTime) {
           << " \"assetName\": \"" << std::string(200, 'n') << "\"}";
     out << "]}";
   }
-  int ready[2], release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
   const std::string db = home_ + "/host.db";
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
-    close(release[1]);
-    sqlite3* h = nullptr;
-    char ok = 'n';
-    if (sqlite3_open(db.c_str(), &h) == SQLITE_OK &&
-        sqlite3_exec(h, "BEGIN; SELECT count(*) FROM datasets;", nullptr, nullptr, nullptr) ==
-            SQLITE_OK)
-      ok = 'y';
-    (void)!write(ready[1], &ok, 1);
-    char c;
-    while (read(release[0], &c, 1) > 0) {
-    }
-    _exit(0);
+  Result r;
+  double seconds = 0;
+  {
+    DbHolder reader(db, "BEGIN; SELECT count(*) FROM datasets;");
+    ASSERT_TRUE(reader.holding());
+    const auto start = std::chrono::steady_clock::now();
+    r = Run("import '" + ledger + "'");
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  close(ready[1]);
-  close(release[0]);
-  char ok = 'n';
-  ASSERT_EQ(read(ready[0], &ok, 1), 1);
-  ASSERT_EQ(ok, 'y');
-  const auto start = std::chrono::steady_clock::now();
-  Result r = Run("import '" + ledger + "'");
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  close(release[1]);
-  waitpid(pid, nullptr, 0);
-  close(ready[0]);
   EXPECT_EQ(r.status, 1);
   EXPECT_LT(seconds, 30.0);
   EXPECT_NE(r.err.find("quill-host: the host database " + db + " is in use by another program"),

@@ -18,6 +18,7 @@
 #include "app/batchmode.h"
 #include "app/exportapp.h"
 #include "support/app_world.h"
+#include "support/db_holder.h"
 #include "support/batch_run.h"
 #include "dialog/scripted_frame.h"
 #include "hoststub/admin.h"
@@ -28,46 +29,6 @@ namespace {
 
 const char kLedger[] = R"({"dataNo": 1, "companyName": "x", "kinds": [],
   "assets": [ { "assetCode": "1", "method": 6, "kindNo": 5 } ] })";
-
-// Holds an exclusive lock on a database from a child process until released.
-class LockHolder {
- public:
-  explicit LockHolder(const std::string& db) {
-    int ready[2], release[2];
-    if (pipe(ready) != 0 || pipe(release) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(release[1]);
-      sqlite3* h = nullptr;
-      char ok = 'n';
-      if (sqlite3_open(db.c_str(), &h) == SQLITE_OK &&
-          sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
-        ok = 'y';
-      (void)!write(ready[1], &ok, 1);
-      char c;
-      while (read(release[0], &c, 1) > 0) {
-      }
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release[0]);
-    char ok = 'n';
-    locked_ = read(ready[0], &ok, 1) == 1 && ok == 'y';
-    close(ready[0]);
-    release_ = release[1];
-  }
-  ~LockHolder() {
-    if (release_ >= 0) close(release_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  bool locked() const { return locked_; }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool locked_ = false;
-};
 
 class BadHost : public AppWorld {
  protected:
@@ -178,8 +139,8 @@ TEST_F(BadHost, LockedByAnotherProcess) {
   MakeFolder("C:\\out");
   std::string err;
   {
-    LockHolder lock(Db());
-    ASSERT_TRUE(lock.locked());
+    DbHolder lock(Db(), "BEGIN EXCLUSIVE");
+    ASSERT_TRUE(lock.holding());
     EXPECT_EQ(Batch(&err), RunResult_NoHost);
   }
   EXPECT_NE(err.find("is locked by another program"), std::string::npos) << err;
