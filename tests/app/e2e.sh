@@ -7,19 +7,7 @@ set -u
 bin=$(cd "$1" && pwd)
 src=$2
 data="$src/tests/export/data"
-fail=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1: expected $2, got $3"
-    fail=1
-  fi
-}
-same() {  # same WHAT EXPECTED_FILE ACTUAL_FILE
-  if ! cmp -s "$2" "$3"; then
-    echo "FAIL: $1 differs from $(basename "$2")"
-    fail=1
-  fi
-}
+. "$src/tests/support/checks.sh"
 
 export QUILL_TODAY=20210405
 

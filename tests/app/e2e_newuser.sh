@@ -8,19 +8,7 @@ set -u
 bin=$(cd "$1" && pwd)
 src=$2
 data="$src/tests/export/data"
-fail=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL: $1: expected $2, got $3"
-    fail=1
-  fi
-}
-has() {  # has WHAT FILE TEXT
-  grep -qF -- "$3" "$2" || { echo "FAIL: $1: no \"$3\" in:"; cat "$2"; fail=1; }
-}
-same() {  # same WHAT FILE FILE
-  cmp -s "$2" "$3" || { echo "FAIL: $1: $(basename "$2") differs"; fail=1; }
-}
+. "$src/tests/support/checks.sh"
 
 export QUILL_TODAY=20210405
 work=$(mktemp -d /tmp/quill-newuser-XXXXXX)
