@@ -20,6 +20,7 @@
 #include "export/mbtext.h"
 #include "fuzz_world.h"
 #include "host/records.h"
+#include "support/sample_records.h"
 
 namespace {
 
@@ -129,14 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (int i = 0; i < 6; ++i) CheckCuts(parts[i]);
 
-  StKOTEISHISANINFO a;
-  StKOTEINENINFO y;
-  StKOTEITSUKIINFO m;
-  StIKKATSUINFO item;
-  std::memset(&a, 0, sizeof a);
-  std::memset(&y, 0, sizeof y);
-  std::memset(&m, 0, sizeof m);
-  std::memset(&item, 0, sizeof item);
+  RowRecords row;
+  auto& [a, y, m, item] = row;
   Put(a.assetCode, sizeof a.assetCode, parts[0]);
   Put(a.assetName, sizeof a.assetName, parts[1]);
   Put(a.quantityText, sizeof a.quantityText, parts[2]);

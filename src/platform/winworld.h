@@ -21,6 +21,10 @@
 // out the Windows drive (windows\, a temporary folder, and the entry
 // Program Files\Windows NT\Accessories\Wordpad.exe pointing at the installed
 // log viewer).
+//
+// Behind this header: drivemap.cc loads the map, winpath.cc resolves
+// Windows paths to POSIX ones, posixtowin.cc maps back, and winshims.cc
+// holds the Win32-style functions.
 #ifndef QUILL_PLATFORM_WINWORLD_H_
 #define QUILL_PLATFORM_WINWORLD_H_
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "host/hostapi.h"
 #include "platform/file.h"
@@ -193,38 +194,39 @@ inline std::size_t MaskRun(const unsigned char* mask, std::size_t from, std::siz
   return i - from;
 }
 
-// A number column by its kind and slot size; nothing for a combination that
-// holds no number.
+// An integer slot of one signedness by its size: 1, 2 and 4 bytes as
+// integers; 8 bytes as ten-thousandths when signed, a plain count when not.
+// Nothing for any other size.
+template <bool Signed>
+[[gnu::always_inline]] inline char* PutSlotNumber(char* p, const StTAFORMAT& f, const unsigned char* slot,
+                                                  std::size_t width, bool fixed) {
+  using I8 = std::conditional_t<Signed, std::int8_t, std::uint8_t>;
+  using I16 = std::conditional_t<Signed, std::int16_t, std::uint16_t>;
+  using I32 = std::conditional_t<Signed, std::int32_t, std::uint32_t>;
+  switch (f.size) {
+    case 1:
+      return PutInteger(p, LoadSlot<I8>(slot), width, fixed);
+    case 2:
+      return PutInteger(p, LoadSlot<I16>(slot), width, fixed);
+    case 4:
+      return PutInteger(p, LoadSlot<I32>(slot), width, fixed);
+    case 8:
+      if constexpr (Signed) {
+        return PutCurrency(p, LoadSlot<CY>(slot), f.decimals, width, fixed);
+      } else {
+        return PutMagnitude(p, LoadSlot<std::uint64_t>(slot), false, width, fixed);
+      }
+    default:
+      return p;
+  }
+}
+
+// A number column by its kind (1 signed, 2 unsigned) and slot size; nothing
+// for a combination that holds no number.
 [[gnu::always_inline]] inline char* PutNumber(char* p, const StTAFORMAT& f, const unsigned char* slot,
                        std::size_t width, bool fixed) {
-  if (f.kind == 1) {
-    switch (f.size) {
-      case 1:
-        return PutInteger(p, LoadSlot<std::int8_t>(slot), width, fixed);
-      case 2:
-        return PutInteger(p, LoadSlot<std::int16_t>(slot), width, fixed);
-      case 4:
-        return PutInteger(p, LoadSlot<std::int32_t>(slot), width, fixed);
-      case 8:
-        return PutCurrency(p, LoadSlot<CY>(slot), f.decimals, width, fixed);
-      default:
-        return p;
-    }
-  }
-  if (f.kind == 2) {
-    switch (f.size) {
-      case 1:
-        return PutInteger(p, LoadSlot<std::uint8_t>(slot), width, fixed);
-      case 2:
-        return PutInteger(p, LoadSlot<std::uint16_t>(slot), width, fixed);
-      case 4:
-        return PutInteger(p, LoadSlot<std::uint32_t>(slot), width, fixed);
-      case 8:
-        return PutMagnitude(p, LoadSlot<std::uint64_t>(slot), false, width, fixed);
-      default:
-        return p;
-    }
-  }
+  if (f.kind == 1) return PutSlotNumber<true>(p, f, slot, width, fixed);
+  if (f.kind == 2) return PutSlotNumber<false>(p, f, slot, width, fixed);
   return p;
 }
 

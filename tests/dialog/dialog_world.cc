@@ -7,9 +7,8 @@
 #include "platform/winworld.h"
 
 void DialogWorld::SetUp() {
-  world_ = std::make_unique<TempWorld>("dialog");
-  ASSERT_TRUE(world_->ok());
-  home_ = world_->home();
+  TempWorldTest::SetUp();
+  if (HasFatalFailure()) return;
   for (const char* folder : {"c", "d", "e", "r", "share"})
     ASSERT_TRUE(world_->MakeHomeFolder(folder));
   world_->SetDrives(
@@ -26,8 +25,6 @@ void DialogWorld::SetUp() {
   const std::string why = world_->InitHost(false);
   ASSERT_EQ(why, "");
 }
-
-void DialogWorld::TearDown() { world_.reset(); }
 
 void DialogWorld::WriteWinFile(const char* winPath, const std::string& content) {
   PlFile f;

@@ -9,12 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "support/temp_world.h"
+#include "support/temp_world_test.h"
 
-class DialogWorld : public ::testing::Test {
+class DialogWorld : public TempWorldTest {
  protected:
+  DialogWorld() : TempWorldTest("dialog") {}
+
   void SetUp() override;
-  void TearDown() override;
 
   // POSIX path of a name under the home folder.
   std::string Posix(const std::string& rel) const { return world_->HomePath(rel); }
@@ -25,9 +26,6 @@ class DialogWorld : public ::testing::Test {
   static bool IsFolder(const char* winPath);
   static bool Exists(const char* winPath);
   static void MakeFolder(const char* winPath);
-
-  std::unique_ptr<TempWorld> world_;
-  std::string home_;
 };
 
 #endif  // QUILL_TESTS_DIALOG_DIALOG_WORLD_H_

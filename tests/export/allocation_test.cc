@@ -8,6 +8,7 @@
 
 #include "export/exportwriter.h"
 #include "export_world.h"
+#include "support/sample_records.h"
 
 namespace {
 long g_allocations = 0;
@@ -37,14 +38,8 @@ TEST_F(AllocationTest, RowsAllocateNothing) {
   std::memset(&info, 0, sizeof info);
   writer.WriteDataHeader(info);
 
-  StKOTEISHISANINFO asset;
-  StKOTEINENINFO year;
-  StKOTEITSUKIINFO months;
-  StIKKATSUINFO item;
-  std::memset(&asset, 0, sizeof asset);
-  std::memset(&year, 0, sizeof year);
-  std::memset(&months, 0, sizeof months);
-  std::memset(&item, 0, sizeof item);
+  RowRecords row;
+  auto& [asset, year, months, item] = row;
   std::strcpy(asset.assetCode, "12345678");  // too long: a warning on every row
   std::strcpy(asset.assetName, "0123456789012345678901234567890123456789");
   std::strcpy(asset.quantityText, "1,234,567個");

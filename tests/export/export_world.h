@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_world.h"
+#include "support/temp_world_test.h"
 #include "support/texts.h"
 
-class ExportWorld : public ::testing::Test {
+class ExportWorld : public TempWorldTest {
  protected:
+  ExportWorld() : TempWorldTest("export", "20210405") {}
+
   void SetUp() override {
-    world_ = std::make_unique<TempWorld>("export", "20210405");
-    ASSERT_TRUE(world_->ok());
+    TempWorldTest::SetUp();
+    if (HasFatalFailure()) return;
     const std::string why = world_->InitHost();
     ASSERT_EQ(why, "");
   }
-  void TearDown() override { world_.reset(); }
-
   const std::string& home() const { return world_->home(); }
   std::string Posix(const std::string& winPath) { return world_->Posix(winPath); }
   void MakeFolder(const std::string& winPath) { ASSERT_TRUE(world_->MakeWinFolder(winPath)) << winPath; }
@@ -37,9 +37,6 @@ class ExportWorld : public ::testing::Test {
     const std::string why = world_->ImportAndLogin(SourcePath("tests/export/data/" + fileName), dataNo);
     ASSERT_EQ(why, "");
   }
-
- private:
-  std::unique_ptr<TempWorld> world_;
 };
 
 // The contents of a file of tests/export/data, byte for byte.

@@ -1,5 +1,5 @@
 // The fixture of the platform tests: a TempWorld for each test, reached by
-// paths under its home folder.
+// paths under its home folder (TempWorldTest, plus POSIX-side file helpers).
 #ifndef QUILL_TESTS_PLATFORM_TEMP_HOME_H_
 #define QUILL_TESTS_PLATFORM_TEMP_HOME_H_
 
@@ -15,19 +15,14 @@
 
 #include "platform/fault.h"
 #include "platform/winworld.h"
-#include "support/temp_world.h"
+#include "support/temp_world_test.h"
 
 // UTF-8 text in a source compiled with CP932 literals.
 #define U8(s) reinterpret_cast<const char*>(u8##s)
 
-class PlHomeTest : public ::testing::Test {
+class PlHomeTest : public TempWorldTest {
  protected:
-  void SetUp() override {
-    world_ = std::make_unique<TempWorld>("platform");
-    ASSERT_TRUE(world_->ok());
-    home_ = world_->home();
-  }
-  void TearDown() override { world_.reset(); }
+  PlHomeTest() : TempWorldTest("platform") {}
 
   // Writes drives.ini (its text with @ standing for the home folder) and
   // reloads the drive map.
@@ -50,9 +45,6 @@ class PlHomeTest : public ::testing::Test {
     struct stat st;
     return lstat(world_->HomePath(rel).c_str(), &st) == 0;
   }
-
-  std::unique_ptr<TempWorld> world_;
-  std::string home_;
 };
 
 #endif  // QUILL_TESTS_PLATFORM_TEMP_HOME_H_

@@ -11,9 +11,8 @@
 #include "platform/winworld.h"
 
 void AppWorld::SetUp() {
-  world_ = std::make_unique<TempWorld>("app", "20210405");
-  ASSERT_TRUE(world_->ok());
-  home_ = world_->home();
+  TempWorldTest::SetUp();
+  if (HasFatalFailure()) return;
   // The editor records its arguments, waits a little so that a caller that
   // does not wait would be caught, and notes its end.
   const std::string record = world_->HomePath("editor.txt");
@@ -33,7 +32,7 @@ void AppWorld::SetUp() {
 
 void AppWorld::TearDown() {
   PlSetMessagePresenter(nullptr);
-  world_.reset();
+  TempWorldTest::TearDown();
   unsetenv("QUILL_LOGVIEW");
 }
 

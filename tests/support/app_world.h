@@ -11,10 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "support/temp_world.h"
+#include "support/temp_world_test.h"
 
-class AppWorld : public ::testing::Test {
+class AppWorld : public TempWorldTest {
  protected:
+  AppWorld() : TempWorldTest("app", "20210405") {}
+
   void SetUp() override;
   void TearDown() override;
 
@@ -34,9 +36,6 @@ class AppWorld : public ::testing::Test {
     const std::string record = world_->ReadHomeFile("editor.txt");
     return record == "<missing>" ? "" : record;
   }
-
-  std::unique_ptr<TempWorld> world_;
-  std::string home_;
 };
 
 #endif  // QUILL_TESTS_SUPPORT_APP_WORLD_H_

@@ -1,6 +1,7 @@
 // The ordinary asset of the worked example (a personal computer, declining
 // balance over four years), as the host hands it over: the writer tests and
-// the row benchmark start from it. Texts are CP932: include this only from
+// the row benchmark start from it; and the blank records of a row that the
+// allocation test and the export fuzz target fill in themselves. Texts are CP932: include this only from
 // targets compiled with CP932 literals.
 #ifndef QUILL_TESTS_SUPPORT_SAMPLE_RECORDS_H_
 #define QUILL_TESTS_SUPPORT_SAMPLE_RECORDS_H_
@@ -38,5 +39,22 @@ inline StKOTEINENINFO ExampleYear() {
   y.computedDepreciation = 75000LL * 10000;
   return y;
 }
+
+// The four records of one data row (the asset, its year, its months, its
+// breakdown item), all zero, for a test that fills in its own values:
+//   RowRecords row;
+//   auto& [asset, year, months, item] = row;
+struct RowRecords {
+  StKOTEISHISANINFO asset;
+  StKOTEINENINFO year;
+  StKOTEITSUKIINFO months;
+  StIKKATSUINFO item;
+  RowRecords() {
+    std::memset(&asset, 0, sizeof asset);
+    std::memset(&year, 0, sizeof year);
+    std::memset(&months, 0, sizeof months);
+    std::memset(&item, 0, sizeof item);
+  }
+};
 
 #endif  // QUILL_TESTS_SUPPORT_SAMPLE_RECORDS_H_

@@ -256,122 +256,102 @@ TEST_F(TextAccessorReadTest, StoresIntoSlotsOfEverySize) {
   }
 }
 
-TEST_F(TextAccessorReadTest, CommentLinesAndLineCounters) {
-  struct Two {
+// Two text columns of up to 7 bytes, read from comma lines without quotes:
+// the record, its accessor and the stream it reads.
+const StTAFORMAT kTwo[] = {{"a", 7, 0, 0, 8, 0, 0}, {"b", 7, 0, 8, 8, 0, 0}};
+struct TwoColumns {
+  struct {
     char a[8];
     char b[8];
-  };
-  const StTAFORMAT table[] = {{"a", 7, 0, 0, 8, 0, 0}, {"b", 7, 0, 8, 8, 0, 0}};
+  } rec = {};
+  ClTextAccessor acc{"TWO", kTwo, 2, &rec};
+  ClTextFile file;
+  TwoColumns() { acc.SetMode(Delimiter_Comma, Quote_None); }
+};
+
+TEST_F(TextAccessorReadTest, CommentLinesAndLineCounters) {
   const std::string text = "#x\n#y\n1,2\n#z\n3,4\n";
 
   {  // Skipped.
-    Two rec = {};
-    ClTextAccessor acc("TWO", table, 2, &rec);
-    acc.SetMode(Delimiter_Comma, Quote_None);
-    acc.SetCommentMark("#");
-    ClTextFile file;
-    ReadFrom(file, acc, text);
-    EXPECT_EQ(acc.Read(), 0);
-    EXPECT_STREQ(rec.a, "1");
-    EXPECT_EQ(acc.GetPhysicalLineNo(), 3);
-    EXPECT_EQ(acc.GetLogicalLineNo(), 1);
-    EXPECT_EQ(acc.Read(), 0);
-    EXPECT_STREQ(rec.a, "3");
-    EXPECT_EQ(acc.GetPhysicalLineNo(), 5);
-    EXPECT_EQ(acc.GetLogicalLineNo(), 2);
-    EXPECT_EQ(acc.Read(), 1);
+    TwoColumns r;
+    r.acc.SetCommentMark("#");
+    ReadFrom(r.file, r.acc, text);
+    EXPECT_EQ(r.acc.Read(), 0);
+    EXPECT_STREQ(r.rec.a, "1");
+    EXPECT_EQ(r.acc.GetPhysicalLineNo(), 3);
+    EXPECT_EQ(r.acc.GetLogicalLineNo(), 1);
+    EXPECT_EQ(r.acc.Read(), 0);
+    EXPECT_STREQ(r.rec.a, "3");
+    EXPECT_EQ(r.acc.GetPhysicalLineNo(), 5);
+    EXPECT_EQ(r.acc.GetLogicalLineNo(), 2);
+    EXPECT_EQ(r.acc.Read(), 1);
   }
   {  // Reported, one by one.
-    Two rec = {};
-    ClTextAccessor acc("TWO", table, 2, &rec);
-    acc.SetMode(Delimiter_Comma, Quote_None);
-    acc.SetCommentMark("#");
-    acc.SetCommentSkip(false);
-    ClTextFile file;
-    ReadFrom(file, acc, text);
+    TwoColumns r;
+    r.acc.SetCommentMark("#");
+    r.acc.SetCommentSkip(false);
+    ReadFrom(r.file, r.acc, text);
     char line[ClTextAccessor::kLineSize];
-    EXPECT_EQ(acc.Read(), 3);
-    acc.GetReadLine(line);
+    EXPECT_EQ(r.acc.Read(), 3);
+    r.acc.GetReadLine(line);
     EXPECT_STREQ(line, "#x");
-    EXPECT_EQ(acc.Read(), 3);
-    EXPECT_EQ(acc.Read(), 0);
-    EXPECT_EQ(acc.GetPhysicalLineNo(), 3);
-    EXPECT_EQ(acc.GetLogicalLineNo(), 1);
+    EXPECT_EQ(r.acc.Read(), 3);
+    EXPECT_EQ(r.acc.Read(), 0);
+    EXPECT_EQ(r.acc.GetPhysicalLineNo(), 3);
+    EXPECT_EQ(r.acc.GetLogicalLineNo(), 1);
   }
   {  // Without a mark the logical number follows the physical one.
-    Two rec = {};
-    ClTextAccessor acc("TWO", table, 2, &rec);
-    acc.SetMode(Delimiter_Comma, Quote_None);
-    ClTextFile file;
-    ReadFrom(file, acc, "1,2\n#x\n");
-    EXPECT_EQ(acc.Read(), 0);
-    EXPECT_EQ(acc.Read(), 2);  // "#x" is one field
-    EXPECT_EQ(acc.GetPhysicalLineNo(), 2);
-    EXPECT_EQ(acc.GetLogicalLineNo(), 2);
+    TwoColumns r;
+    ReadFrom(r.file, r.acc, "1,2\n#x\n");
+    EXPECT_EQ(r.acc.Read(), 0);
+    EXPECT_EQ(r.acc.Read(), 2);  // "#x" is one field
+    EXPECT_EQ(r.acc.GetPhysicalLineNo(), 2);
+    EXPECT_EQ(r.acc.GetLogicalLineNo(), 2);
   }
   {  // An empty mark makes every line a comment.
-    Two rec = {};
-    ClTextAccessor acc("TWO", table, 2, &rec);
-    acc.SetMode(Delimiter_Comma, Quote_None);
-    acc.SetCommentMark("");
-    ClTextFile file;
-    ReadFrom(file, acc, "1,2\n3,4\n");
-    EXPECT_EQ(acc.Read(), 1);
-    EXPECT_EQ(acc.GetPhysicalLineNo(), 2);
+    TwoColumns r;
+    r.acc.SetCommentMark("");
+    ReadFrom(r.file, r.acc, "1,2\n3,4\n");
+    EXPECT_EQ(r.acc.Read(), 1);
+    EXPECT_EQ(r.acc.GetPhysicalLineNo(), 2);
   }
 }
 
 TEST_F(TextAccessorReadTest, LineEndsAndTheLastLine) {
-  struct Two {
-    char a[8];
-    char b[8];
-  };
-  const StTAFORMAT table[] = {{"a", 7, 0, 0, 8, 0, 0}, {"b", 7, 0, 8, 8, 0, 0}};
-  Two rec = {};
-  ClTextAccessor acc("TWO", table, 2, &rec);
-  acc.SetMode(Delimiter_Comma, Quote_None);
-  ClTextFile file;
+  TwoColumns r;
   // CR LF arrives as a bare line end; a last line without one still counts.
-  ReadFrom(file, acc, "1,2\r\n3,4");
-  EXPECT_EQ(acc.Read(), 0);
-  EXPECT_STREQ(rec.b, "2");
-  EXPECT_EQ(acc.Read(), 0);
-  EXPECT_STREQ(rec.a, "3");
-  EXPECT_STREQ(rec.b, "4");
-  EXPECT_EQ(acc.Read(), 1);
-  EXPECT_EQ(acc.Read(), 1);
-  EXPECT_EQ(acc.GetPhysicalLineNo(), 2);
+  ReadFrom(r.file, r.acc, "1,2\r\n3,4");
+  EXPECT_EQ(r.acc.Read(), 0);
+  EXPECT_STREQ(r.rec.b, "2");
+  EXPECT_EQ(r.acc.Read(), 0);
+  EXPECT_STREQ(r.rec.a, "3");
+  EXPECT_STREQ(r.rec.b, "4");
+  EXPECT_EQ(r.acc.Read(), 1);
+  EXPECT_EQ(r.acc.Read(), 1);
+  EXPECT_EQ(r.acc.GetPhysicalLineNo(), 2);
 }
 
 TEST_F(TextAccessorReadTest, OverlongLinesAreRefusedWhole) {
-  struct Two {
-    char a[8];
-    char b[8];
-  };
-  const StTAFORMAT table[] = {{"a", 7, 0, 0, 8, 0, 0}, {"b", 7, 0, 8, 8, 0, 0}};
-  Two rec = {};
-  ClTextAccessor acc("TWO", table, 2, &rec);
-  acc.SetMode(Delimiter_Comma, Quote_None);
-  ClTextFile file;
+  TwoColumns r;
   // 1,023 bytes fit; 1,024 do not, and their tail is not a second record.
   const std::string fits = "a," + std::string(1021, 'b');
   const std::string tooLong = "c," + std::string(1020, 'd') + ",e,f";
-  ReadFrom(file, acc, fits + "\n" + tooLong + "\n5,6\n");
-  EXPECT_EQ(acc.Read(), 2);  // "b..." is longer than its slot, but the line is whole
+  ReadFrom(r.file, r.acc, fits + "\n" + tooLong + "\n5,6\n");
+  EXPECT_EQ(r.acc.Read(), 2);  // "b..." is longer than its slot, but the line is whole
   char line[ClTextAccessor::kLineSize];
-  acc.GetReadLine(line);
+  r.acc.GetReadLine(line);
   EXPECT_EQ(std::string(line), fits);
-  EXPECT_EQ(acc.Read(), 2);
-  acc.GetReadLine(line);
+  EXPECT_EQ(r.acc.Read(), 2);
+  r.acc.GetReadLine(line);
   EXPECT_EQ(std::string(line), tooLong.substr(0, 1023));
-  EXPECT_EQ(acc.GetPhysicalLineNo(), 2);
-  EXPECT_EQ(acc.Read(), 0);
-  EXPECT_STREQ(rec.a, "5");
+  EXPECT_EQ(r.acc.GetPhysicalLineNo(), 2);
+  EXPECT_EQ(r.acc.Read(), 0);
+  EXPECT_STREQ(r.rec.a, "5");
   // A shorter line leaves nothing of the longer one behind.
-  acc.GetReadLine(line);
+  r.acc.GetReadLine(line);
   EXPECT_EQ(std::string(line, 4), std::string("5,6\0", 4));
   EXPECT_EQ(line[1000], '\0');
-  EXPECT_EQ(acc.GetPhysicalLineNo(), 3);
+  EXPECT_EQ(r.acc.GetPhysicalLineNo(), 3);
 }
 
 TEST_F(TextAccessorReadTest, AtMostOneHundredFields) {

@@ -16,19 +16,19 @@
 #include "hoststub/admin.h"
 #include "platform/fault.h"
 #include "platform/winworld.h"
-#include "support/temp_world.h"
+#include "support/temp_world_test.h"
 #include "textio/textaccessor.h"
 #include "textio/textfile.h"
 
-class TextioTest : public ::testing::Test {
+class TextioTest : public TempWorldTest {
  protected:
+  TextioTest() : TempWorldTest("textio") {}
+
   void SetUp() override {
-    world_ = std::make_unique<TempWorld>("textio");
-    ASSERT_TRUE(world_->ok());
-    home_ = world_->home();
+    TempWorldTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(world_->MakeHomeFolder("drive_c"));
   }
-  void TearDown() override { world_.reset(); }
 
   // The POSIX path of a file in the root of drive C.
   std::string OnDisk(const std::string& name) const { return home_ + "/drive_c/" + name; }
@@ -63,9 +63,6 @@ class TextioTest : public ::testing::Test {
     ASSERT_EQ(file.Open("C:\\in.txt", TFOpen_Read), 0);
     ASSERT_EQ(file.Attach(&acc), 0);
   }
-
-  std::unique_ptr<TempWorld> world_;
-  std::string home_;
 };
 
 #endif  // QUILL_TESTS_TEXTIO_TEXTIO_FIXTURE_H_

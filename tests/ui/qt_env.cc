@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdlib>
 #include <memory>
 
@@ -30,11 +28,6 @@ class QtEnvironment : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-std::unique_ptr<QTemporaryDir>& HomeDir() {
-  static std::unique_ptr<QTemporaryDir> dir;
-  return dir;
-}
-
 }  // namespace
 
 std::string Cp(const char* utf8) {
@@ -44,23 +37,19 @@ std::string Cp(const char* utf8) {
 }
 
 void TempHome::SetUp() {
-  HomeDir() = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quill-ui-XXXXXX"));
-  ASSERT_TRUE(HomeDir()->isValid());
-  home_ = HomeDir()->path();
-  setenv("QUILL_HOME", home_.toUtf8().constData(), 1);
-  PlWorldReload();
+  world_ = std::make_unique<TempWorld>("ui", nullptr, QDir::tempPath().toStdString());
+  ASSERT_TRUE(world_->ok());
+  home_ = QString::fromStdString(world_->home());
 }
 
 void TempHome::TearDown() {
+  world_.reset();
   unsetenv("QUILL_HOME");
-  HomeDir().reset();
 }
 
 void TempHome::SetDrivesIni(const QString& ini) {
-  QFile f(home_ + QStringLiteral("/drives.ini"));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(ini.toUtf8());
-  f.close();
+  const QByteArray text = ini.toUtf8();
+  ASSERT_TRUE(world_->WriteHomeFile("drives.ini", text.toStdString()));
   PlWorldReload();
 }
 

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <memory>
 #include <string>
+
+#include "support/temp_world.h"
 
 // CP932 bytes of a UTF-8 literal.
 std::string Cp(const char* utf8);
@@ -16,7 +19,8 @@ std::string Cp(const char* utf8);
 // screenshots folder.
 QString ShotPath(const char* name);
 
-// A temporary QUILL_HOME with the default drive map (C: its drive_c).
+// A temporary QUILL_HOME with the default drive map (C: its drive_c): a
+// TempWorld under Qt's temporary folder, its home reached as a QString.
 class TempHome : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -25,6 +29,7 @@ class TempHome : public ::testing::Test {
   QString MakeDir(const QString& rel);
   // Writes drives.ini (UTF-8 text) and reloads the drive map.
   void SetDrivesIni(const QString& ini);
+  std::unique_ptr<TempWorld> world_;
   QString home_;
 };
 
