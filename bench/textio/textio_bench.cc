@@ -1,9 +1,11 @@
 // Writing a 151-column comma record shaped like the asset data row, through
 // ClTextAccessor into a file, against writing the same bytes with one fwrite
-// per record. Both sinks are run against /dev/null (formatting cost alone)
-// and against a real file.
+// per record. Both sinks are run against a file in memory (/dev/shm, so the
+// cost is formatting and copying into the page cache; the accessor opens only
+// regular files, so /dev/null is not an option) and against a file on disk.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -98,6 +100,14 @@ void Configure(ClTextAccessor& acc, const Row& row) {
 }
 
 // The bytes one Write produces, for the fwrite baseline.
+// A POSIX path with backslashes.
+std::string WinSeparators(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
 std::string RenderedLine(Row& row) {
   Home();
   ClTextAccessor acc("G_INFO", row.table, kColumns, row.buffer);
@@ -114,19 +124,30 @@ std::string RenderedLine(Row& row) {
   return line;
 }
 
-const char* WinTarget(bool devNull) { return devNull ? "Z:\\dev\\null" : "C:\\bench.csv"; }
-std::string PosixTarget(bool devNull) {
-  return devNull ? "/dev/null" : Home() + "/drive_c/bench_fwrite.csv";
+// The in-memory folder, or the home folder where there is none.
+std::string MemoryFolder() {
+  return std::filesystem::is_directory("/dev/shm") ? std::string("/dev/shm") : Home();
+}
+std::string AccessorTarget(bool inMemory) {
+  return inMemory ? MemoryFolder() + "/quill-bench-" + std::to_string(getpid()) + ".csv"
+                  : Home() + "/drive_c/bench.csv";
+}
+std::string PosixTarget(bool inMemory) {
+  return inMemory ? MemoryFolder() + "/quill-bench-fwrite-" + std::to_string(getpid()) + ".csv"
+                  : Home() + "/drive_c/bench_fwrite.csv";
 }
 
 void BM_AccessorWrite(benchmark::State& state) {
-  const bool devNull = state.range(0) != 0;
+  const bool inMemory = state.range(0) != 0;
   Home();
   static Row row;
   ClTextAccessor acc("G_INFO", row.table, kColumns, row.buffer);
   Configure(acc, row);
   ClTextFile file;
-  if (file.Open(WinTarget(devNull), TFOpen_Write | TFOpen_Overwrite) != 0) {
+  const std::string target = AccessorTarget(inMemory);
+  // Z: is the whole file system, so every POSIX path has a Windows name.
+  const std::string winTarget = "Z:" + WinSeparators(target);
+  if (file.Open(winTarget.c_str(), TFOpen_Write | TFOpen_Overwrite) != 0) {
     state.SkipWithError("open failed");
     return;
   }
@@ -140,14 +161,15 @@ void BM_AccessorWrite(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(RenderedLine(row).size()));
   file.Close();
-  if (!devNull) std::filesystem::remove(Home() + "/drive_c/bench.csv");
+  std::filesystem::remove(target);
 }
 
 void BM_Fwrite(benchmark::State& state) {
-  const bool devNull = state.range(0) != 0;
+  const bool inMemory = state.range(0) != 0;
   static Row row;
   const std::string line = RenderedLine(row);
-  std::FILE* f = std::fopen(PosixTarget(devNull).c_str(), "wb");
+  const std::string target = PosixTarget(inMemory);
+  std::FILE* f = std::fopen(target.c_str(), "wb");
   if (f == nullptr) {
     state.SkipWithError("open failed");
     return;
@@ -161,12 +183,12 @@ void BM_Fwrite(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(line.size()));
   std::fclose(f);
-  if (!devNull) std::filesystem::remove(PosixTarget(false));
+  std::filesystem::remove(target);
 }
 
-// Arg 1: /dev/null; arg 0: a real file (bounded, to keep the file small).
-BENCHMARK(BM_AccessorWrite)->Arg(1);
-BENCHMARK(BM_Fwrite)->Arg(1);
+// Arg 1: in memory; arg 0: a file on disk. Bounded, to keep the files small.
+BENCHMARK(BM_AccessorWrite)->Arg(1)->Iterations(200000);
+BENCHMARK(BM_Fwrite)->Arg(1)->Iterations(200000);
 BENCHMARK(BM_AccessorWrite)->Arg(0)->Iterations(200000);
 BENCHMARK(BM_Fwrite)->Arg(0)->Iterations(200000);
 
