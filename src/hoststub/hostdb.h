@@ -5,6 +5,8 @@
 // $QUILL_HOME/host.db, read-write but never creating: a missing database is a
 // failure with an explanation, not a new empty file. Every host operation
 // that fails records its explanation (HostLastError) and returns non-zero.
+// The administration opens host databases of its own (HostDbOpenFile); the
+// helpers for finding rows and reporting SQLite's failures serve both.
 #ifndef QUILL_HOSTSTUB_HOSTDB_H_
 #define QUILL_HOSTSTUB_HOSTDB_H_
 
