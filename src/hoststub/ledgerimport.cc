@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <unordered_set>
 
@@ -318,8 +319,9 @@ class LedgerReader {
     }
     if (StHostStatus s = writer.Finish(); !s.ok()) return Fail(top, "(data set)", s.message());
 
+    // (assign, not = "?": GCC 12 warns falsely of overlapping copies at -O3.)
     std::string company;
-    if (!PlCp932ToUtf8(info.companyName, &company)) company = "?";
+    if (!PlCp932ToUtf8(info.companyName, &company)) company.assign(1, '?');
     return StHostStatus::Ok(std::string(writer.replaced() ? "replaced" : "imported") +
                             " data set " + std::to_string(info.dataNo) + " \"" + company +
                             "\": " + std::to_string(writer.assetCount()) + " assets, " +
@@ -387,15 +389,19 @@ StHostStatus HostImportLedger(sqlite3* db, const StJsonNode& root, std::string_v
 }
 
 std::vector<std::pair<std::string, std::vector<std::string>>> HostLedgerKeys() {
-  std::vector<std::pair<std::string, std::vector<std::string>>> keys(4);
-  keys[0].first = "/";
-  for (const char* k : kDataSetKeys) keys[0].second.emplace_back(k);
-  keys[1].first = "/kinds[]";
-  for (int i = 0; i < kKindFieldCount; ++i) keys[1].second.emplace_back(kKindFields[i].name);
-  keys[2].first = "/assets[]";
-  for (int i = 0; i < kAssetFieldCount; ++i) keys[2].second.emplace_back(kAssetFields[i].name);
-  keys[2].second.emplace_back("items");
-  keys[3].first = "/assets[]/items[]";
-  for (int i = 0; i < kItemFieldCount; ++i) keys[3].second.emplace_back(kItemFields[i].name);
+  // (Built by construction, not by assigning to strings: GCC 12 warns falsely
+  // of overlapping copies there at -O3.)
+  using Keys = std::vector<std::string>;
+  auto names = [](const StHOSTFIELD* fields, int count) {
+    Keys k;
+    for (int i = 0; i < count; ++i) k.emplace_back(fields[i].name);
+    return k;
+  };
+  std::vector<std::pair<std::string, Keys>> keys;
+  keys.emplace_back("/", Keys(std::begin(kDataSetKeys), std::end(kDataSetKeys)));
+  keys.emplace_back("/kinds[]", names(kKindFields, kKindFieldCount));
+  keys.emplace_back("/assets[]", names(kAssetFields, kAssetFieldCount));
+  keys.back().second.emplace_back("items");
+  keys.emplace_back("/assets[]/items[]", names(kItemFields, kItemFieldCount));
   return keys;
 }
