@@ -12,17 +12,15 @@
 #include <sstream>
 #include <vector>
 
+#include "hoststub/generate.h"
 #include "hoststub/hostdb.h"
 #include "hoststub/jsontree.h"
 #include "hoststub/ledger.h"
-#include "hoststub/statement.h"
+#include "hoststub/ledgerimport.h"
 #include "hoststub/ledgerout.h"
+#include "hoststub/statement.h"
 #include "platform/mbcs.h"
 #include "platform/winworld.h"
-
-// Defined in generate.cc.
-bool HostGenerateLedger(sqlite3* db, long long assets, std::uint64_t seed, std::int32_t dataNo,
-                        std::string* note, std::string* why);
 
 namespace {
 
@@ -32,33 +30,31 @@ bool Exists(const std::string& path) {
 }
 
 // Creates `path` and its parents.
-bool MakeFolders(const std::string& path, std::string* why) {
+StHostStatus MakeFolders(const std::string& path) {
   std::string part;
   std::size_t i = 0;
   while (i <= path.size()) {
     std::size_t slash = path.find('/', i);
     if (slash == std::string::npos) slash = path.size();
     part = path.substr(0, slash);
-    if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-      *why = "cannot create the folder " + part + ": " + std::strerror(errno);
-      return false;
-    }
+    if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+      return StHostStatus::Error("cannot create the folder " + part + ": " + std::strerror(errno));
     i = slash + 1;
   }
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    *why = path + " is not a folder";
-    return false;
-  }
-  return true;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return StHostStatus::Error(path + " is not a folder");
+  return StHostStatus::Ok();
 }
 
-bool Exec(sqlite3* db, const char* sql, std::string* why) {
+// Runs `sql`; an error carries SQLite's explanation and result code.
+StHostStatus Exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
-  *why = err ? err : sqlite3_errmsg(db);
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  if (rc == SQLITE_OK) return StHostStatus::Ok();
+  StHostStatus s = StHostStatus::Error(err ? err : sqlite3_errmsg(db), rc);
   sqlite3_free(err);
-  return false;
+  return s;
 }
 
 // An open host database with one write transaction.
@@ -69,24 +65,22 @@ class Transaction {
     sqlite3_close_v2(db_);
   }
   // Opens the existing host database at `path` and begins.
-  bool Open(const std::string& path, std::string* why) {
-    if (HostDbOpenFile(path, &db_, why) != 0) return false;
+  StHostStatus Open(const std::string& path) {
+    if (StHostStatus s = HostDbOpenFile(path, &db_); !s.ok()) return s;
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     path_ = path;
-    return Begin(why);
+    return Begin();
   }
   // Adopts a new database.
-  bool Adopt(sqlite3* db, std::string* why) {
+  StHostStatus Adopt(sqlite3* db) {
     db_ = db;
-    return Begin(why);
+    return Begin();
   }
-  bool Commit(std::string* why) {
-    if (!Exec(db_, "COMMIT", why)) {
-      *why = "saving the changes failed: " + *why;
-      return false;
-    }
+  StHostStatus Commit() {
+    StHostStatus s = Exec(db_, "COMMIT");
+    if (!s.ok()) return StHostStatus::Error("saving the changes failed: " + s.message(), s.code());
     open_ = false;
-    return true;
+    return s;
   }
   sqlite3* db() const { return db_; }
 
@@ -95,16 +89,17 @@ class Transaction {
   // lock taken lazily, every page the transaction grows by would wait out
   // the busy timeout again while a reader holds the file, and a large import
   // would never end; this way it waits once and then fails plainly.
-  bool Begin(std::string* why) {
-    if (!Exec(db_, "BEGIN EXCLUSIVE", why)) {
-      *why = "the host database " + (path_.empty() ? std::string() : path_ + " ") +
-             "is in use by another program (an export or another quill-host) and stayed so for " +
-             std::to_string(kBusyTimeoutMs / 1000) +
-             " seconds; try again when it has finished (" + *why + ")";
-      return false;
-    }
+  StHostStatus Begin() {
+    StHostStatus s = Exec(db_, "BEGIN EXCLUSIVE");
+    if (!s.ok())
+      return StHostStatus::Error(
+          "the host database " + (path_.empty() ? std::string() : path_ + " ") +
+              "is in use by another program (an export or another quill-host) and stayed so for " +
+              std::to_string(kBusyTimeoutMs / 1000) +
+              " seconds; try again when it has finished (" + s.message() + ")",
+          s.code());
     open_ = true;
-    return true;
+    return s;
   }
   static constexpr int kBusyTimeoutMs = 5000;
   sqlite3* db_ = nullptr;
@@ -112,75 +107,52 @@ class Transaction {
   bool open_ = false;
 };
 
-bool WriteFolder(sqlite3* db, int type, const std::string& cp932, std::string* why) {
+StHostStatus WriteFolder(sqlite3* db, int type, const std::string& cp932) {
   HsStatement stmt(db, "INSERT OR REPLACE INTO folders (type, path) VALUES (?1, ?2)");
-  if (!stmt.ok()) {
-    *why = sqlite3_errmsg(db);
-    return false;
-  }
+  if (!stmt.ok()) return HostSqliteError(db);
   sqlite3_bind_int(stmt, 1, type);
   sqlite3_bind_blob(stmt, 2, cp932.data(), static_cast<int>(cp932.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(stmt) != SQLITE_DONE) {
-    *why = sqlite3_errmsg(db);
-    return false;
-  }
-  return true;
+  if (sqlite3_step(stmt) != SQLITE_DONE) return HostSqliteError(db);
+  return StHostStatus::Ok();
 }
 
 // Lays out an empty host database: the schema and the default folders.
-bool FillSchema(sqlite3* db, std::string* why) {
-  if (!Exec(db, HostSchemaSql().c_str(), why)) {
-    *why = "creating the tables failed: " + *why;
-    return false;
-  }
-  return WriteFolder(db, 0, "C:\\Quill\\Data\\", why) &&
-         WriteFolder(db, 1, "C:\\Quill\\Settings\\", why);
+StHostStatus FillSchema(sqlite3* db) {
+  if (StHostStatus s = Exec(db, HostSchemaSql().c_str()); !s.ok())
+    return StHostStatus::Error("creating the tables failed: " + s.message(), s.code());
+  StHostStatus s = WriteFolder(db, 0, "C:\\Quill\\Data\\");
+  if (s.ok()) s = WriteFolder(db, 1, "C:\\Quill\\Settings\\");
+  return s;
 }
 
-bool LoginUser(sqlite3* db, std::string_view userId, std::int32_t dataNo, std::int32_t no1,
-               std::string* why) {
+StHostStatus LoginUser(sqlite3* db, std::string_view userId, std::int32_t dataNo,
+                       std::int32_t no1) {
   std::string user;
-  if (userId.empty()) {
-    *why = "the user id is empty";
-    return false;
-  }
-  if (!HostTextFromUtf8(userId, 64, &user, why)) {
-    *why = "user id: " + *why;
-    return false;
-  }
+  if (userId.empty()) return StHostStatus::Error("the user id is empty");
+  if (StHostStatus s = HostTextFromUtf8(userId, 64, &user); !s.ok())
+    return StHostStatus::Error("user id: " + s.message());
   HsStatement stmt(db, "SELECT 1 FROM datasets WHERE dataNo = ?1");
   sqlite3_bind_int(stmt, 1, dataNo);
   int rc = sqlite3_step(stmt);
   sqlite3_reset(stmt);
-  if (rc == SQLITE_DONE) {
-    *why = "there is no data set numbered " + std::to_string(dataNo) +
-           " to select (import one first; quill-host list shows them)";
-    return false;
-  }
-  if (rc != SQLITE_ROW) {
-    *why = sqlite3_errmsg(db);
-    return false;
-  }
+  if (rc == SQLITE_DONE)
+    return StHostStatus::Error("there is no data set numbered " + std::to_string(dataNo) +
+                               " to select (import one first; quill-host list shows them)");
+  if (rc != SQLITE_ROW) return HostSqliteError(db);
   const char* sqls[] = {
       "INSERT OR REPLACE INTO users (userId, selectedNo1, selectedDataNo) VALUES (?1, ?2, ?3)",
       "INSERT OR REPLACE INTO session (id, userId) VALUES (1, ?1)",
   };
   for (const char* sql : sqls) {
-    if (!stmt.Prepare(db, sql)) {
-      *why = sqlite3_errmsg(db);
-      return false;
-    }
+    if (!stmt.Prepare(db, sql)) return HostSqliteError(db);
     sqlite3_bind_blob(stmt, 1, user.data(), static_cast<int>(user.size()), SQLITE_TRANSIENT);
     if (sqlite3_bind_parameter_count(stmt) > 1) {
       sqlite3_bind_int(stmt, 2, no1);
       sqlite3_bind_int(stmt, 3, dataNo);
     }
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-      *why = sqlite3_errmsg(db);
-      return false;
-    }
+    if (sqlite3_step(stmt) != SQLITE_DONE) return HostSqliteError(db);
   }
-  return true;
+  return StHostStatus::Ok();
 }
 
 std::string Utf8(const void* cp932, int bytes) {
@@ -202,21 +174,18 @@ std::string ClHostAdmin::databasePath() const { return home_ + "/host.db"; }
 namespace {
 
 // Drops every table of the database, inside the caller's transaction.
-bool DropAll(sqlite3* db, std::string* why) {
+StHostStatus DropAll(sqlite3* db) {
   std::vector<std::string> tables;
   {
     HsStatement stmt(db, "SELECT name FROM sqlite_master WHERE type = 'table'"
                          " AND name NOT LIKE 'sqlite_%'");
-    if (!stmt.ok()) {
-      *why = sqlite3_errmsg(db);
-      return false;
-    }
+    if (!stmt.ok()) return HostSqliteError(db);
     while (sqlite3_step(stmt) == SQLITE_ROW)
       tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
   }
   for (const std::string& t : tables)
-    if (!Exec(db, ("DROP TABLE \"" + t + "\"").c_str(), why)) return false;
-  return true;
+    if (StHostStatus s = Exec(db, ("DROP TABLE \"" + t + "\"").c_str()); !s.ok()) return s;
+  return StHostStatus::Ok();
 }
 
 // Lays out the host database at `path` afresh with `fill`, all or nothing.
@@ -225,35 +194,35 @@ bool DropAll(sqlite3* db, std::string* why) {
 // A missing or unusable file is replaced by a new database built beside it
 // and renamed into place.
 StHostStatus Rebuild(const std::string& home, const std::string& path,
-                     const std::function<bool(sqlite3*, std::string*)>& fill, std::string note) {
-  std::string why;
-  if (!MakeFolders(home, &why)) return StHostStatus::Error(why);
+                     const std::function<StHostStatus(sqlite3*)>& fill, std::string note) {
+  if (StHostStatus s = MakeFolders(home); !s.ok()) return s;
   if (Exists(path)) {
     sqlite3* db = nullptr;
-    const long opened = HostDbOpenFile(path, &db, &why);
-    if (opened == 0) {
+    const StHostStatus opened = HostDbOpenFile(path, &db);
+    if (opened.ok()) {
       sqlite3_busy_timeout(db, 5000);
-      if (!Exec(db, "BEGIN EXCLUSIVE", &why)) {
+      if (StHostStatus s = Exec(db, "BEGIN EXCLUSIVE"); !s.ok()) {
         sqlite3_close_v2(db);
-        return StHostStatus::Error("the host database " + path +
-                                   " is in use by another program: " + why);
+        return StHostStatus::Error(
+            "the host database " + path + " is in use by another program: " + s.message(),
+            s.code());
       }
-      bool ok = DropAll(db, &why) && FillSchema(db, &why) && fill(db, &why) &&
-                Exec(db, "COMMIT", &why);
-      if (!ok) {
-        std::string ignored;
-        Exec(db, "ROLLBACK", &ignored);
+      StHostStatus s = DropAll(db);
+      if (s.ok()) s = FillSchema(db);
+      if (s.ok()) s = fill(db);
+      if (s.ok()) s = Exec(db, "COMMIT");
+      if (!s.ok()) {
+        (void)Exec(db, "ROLLBACK");
         sqlite3_close_v2(db);
-        return StHostStatus::Error(why);
+        return s;
       }
-      std::string ignored;
-      Exec(db, "VACUUM", &ignored);  // gives the old ledgers' space back
+      (void)Exec(db, "VACUUM");  // gives the old ledgers' space back
       sqlite3_close_v2(db);
       return StHostStatus::Ok(std::move(note));
     }
     // Held by another program: it is in use, not unusable, so it is never
     // replaced by a new database built past it.
-    if (opened == SQLITE_BUSY || opened == SQLITE_LOCKED) return StHostStatus::Error(why);
+    if (opened.code() == SQLITE_BUSY || opened.code() == SQLITE_LOCKED) return opened;
   }
   std::string fresh = path + ".new";
   ::unlink(fresh.c_str());
@@ -261,23 +230,28 @@ StHostStatus Rebuild(const std::string& home, const std::string& path,
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    why = "cannot create " + fresh + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    std::string why =
+        "cannot create " + fresh + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close_v2(db);
-    return StHostStatus::Error(why);
+    return StHostStatus::Error(std::move(why), rc);
   }
   {
     Transaction tx;
-    bool ok = tx.Adopt(db, &why) && FillSchema(db, &why) && fill(db, &why) && tx.Commit(&why);
-    if (!ok) {
+    StHostStatus s = tx.Adopt(db);
+    if (s.ok()) s = FillSchema(db);
+    if (s.ok()) s = fill(db);
+    if (s.ok()) s = tx.Commit();
+    if (!s.ok()) {
       ::unlink(fresh.c_str());
-      return StHostStatus::Error(why);
+      return s;
     }
   }
   ::unlink((path + "-journal").c_str());  // a stale journal must not meet the new file
   if (::rename(fresh.c_str(), path.c_str()) != 0) {
-    why = "cannot put the new database in place at " + path + ": " + std::strerror(errno);
+    std::string why =
+        "cannot put the new database in place at " + path + ": " + std::strerror(errno);
     ::unlink(fresh.c_str());
-    return StHostStatus::Error(why);
+    return StHostStatus::Error(std::move(why));
   }
   return StHostStatus::Ok(std::move(note));
 }
@@ -290,7 +264,7 @@ StHostStatus ClHostAdmin::Init(bool force) {
     return StHostStatus::Error("a host database already exists at " + path +
                                " (use init --force to start it afresh)");
   return Rebuild(
-      home_, path, [](sqlite3*, std::string*) { return true; },
+      home_, path, [](sqlite3*) { return StHostStatus::Ok(); },
       "created an empty host database at " + path);
 }
 
@@ -307,92 +281,82 @@ StHostStatus ClHostAdmin::ImportFile(const std::string& path, bool strict,
 StHostStatus ClHostAdmin::ImportJson(std::string_view json, std::string_view fileName, bool strict,
                                      std::vector<std::string>* warnings) {
   StJsonNode root;
-  std::string why;
-  if (!HostParseJson(json, &root, &why))
-    return StHostStatus::Error(std::string(fileName) + ": " + why);
+  if (StHostStatus s = HostParseJson(json, &root); !s.ok())
+    return StHostStatus::Error(std::string(fileName) + ": " + s.message());
   Transaction tx;
-  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
-  std::string note;
-  if (!HostImportLedger(tx.db(), root, fileName, &note, &why, strict, warnings))
-    return StHostStatus::Error(why);
-  if (!tx.Commit(&why)) return StHostStatus::Error(why);
-  return StHostStatus::Ok(note);
+  if (StHostStatus s = tx.Open(databasePath()); !s.ok()) return s;
+  StHostStatus imported = HostImportLedger(tx.db(), root, fileName, strict, warnings);
+  if (!imported.ok()) return imported;
+  if (StHostStatus s = tx.Commit(); !s.ok()) return s;
+  return imported;
 }
 
 StHostStatus ClHostAdmin::Show(std::int32_t dataNo, std::string* out) {
   out->clear();
-  std::string why;
   sqlite3* db = nullptr;
-  if (HostDbOpenFile(databasePath(), &db, &why) != 0) return StHostStatus::Error(why);
+  if (StHostStatus s = HostDbOpenFile(databasePath(), &db); !s.ok()) return s;
   sqlite3_busy_timeout(db, 5000);
   // One read transaction: the ledger comes out as one state of the database.
-  bool ok = Exec(db, "BEGIN", &why) && HostWriteLedger(db, dataNo, out, &why);
-  std::string ignored;
-  Exec(db, "COMMIT", &ignored);
+  StHostStatus s = Exec(db, "BEGIN");
+  if (s.ok()) s = HostWriteLedger(db, dataNo, out);
+  (void)Exec(db, "COMMIT");  // a read: nothing to save
   sqlite3_close_v2(db);
-  if (!ok) {
+  if (!s.ok()) {
     out->clear();
-    return StHostStatus::Error(why);
+    return s;
   }
   return StHostStatus::Ok();
 }
 
 StHostStatus ClHostAdmin::Remove(std::int32_t dataNo) {
-  std::string why;
   Transaction tx;
-  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
-  HsStatement stmt(tx.db(),
-                   "SELECT id, dataId, companyName, assetCount FROM datasets WHERE dataNo = ?1");
-  if (!stmt.ok()) return StHostStatus::Error(sqlite3_errmsg(tx.db()));
-  sqlite3_bind_int(stmt, 1, dataNo);
-  int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_ROW) {
-    if (rc == SQLITE_DONE)
-      return StHostStatus::Error("there is no data set numbered " + std::to_string(dataNo) +
-                                 " (quill-host list shows them)");
-    return StHostStatus::Error(sqlite3_errmsg(tx.db()));
-  }
+  if (StHostStatus s = tx.Open(databasePath()); !s.ok()) return s;
+  HsStatement stmt;
+  if (StHostStatus s =
+          HostFindDataSet(tx.db(), "id, dataId, companyName, assetCount", dataNo, "", &stmt);
+      !s.ok())
+    return s;
   const std::int64_t setId = sqlite3_column_int64(stmt, 0);
   const std::string dataId(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
                            static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
   const std::string company = Utf8(sqlite3_column_blob(stmt, 2), sqlite3_column_bytes(stmt, 2));
   const long long assets = sqlite3_column_int64(stmt, 3);
   sqlite3_reset(stmt);
-  if (!HostDeleteDataSet(tx.db(), setId, &why)) return StHostStatus::Error(why);
+  if (StHostStatus s = HostDeleteDataSet(tx.db(), setId); !s.ok()) return s;
   // The column orders the programs kept for it go with it.
   if (!stmt.Prepare(tx.db(), "DELETE FROM textio WHERE dataId = ?1"))
-    return StHostStatus::Error(sqlite3_errmsg(tx.db()));
+    return HostSqliteError(tx.db());
   sqlite3_bind_blob(stmt, 1, dataId.data(), static_cast<int>(dataId.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(stmt) != SQLITE_DONE) return StHostStatus::Error(sqlite3_errmsg(tx.db()));
-  if (!tx.Commit(&why)) return StHostStatus::Error(why);
+  if (sqlite3_step(stmt) != SQLITE_DONE) return HostSqliteError(tx.db());
+  if (StHostStatus s = tx.Commit(); !s.ok()) return s;
   return StHostStatus::Ok("removed data set " + std::to_string(dataNo) + " \"" + company +
                           "\" (" + std::to_string(assets) + " assets)");
 }
 
 StHostStatus ClHostAdmin::Logout() {
-  std::string why;
   Transaction tx;
-  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
+  if (StHostStatus s = tx.Open(databasePath()); !s.ok()) return s;
   std::string user;
   {
     HsStatement stmt(tx.db(), "SELECT userId FROM session");
-    if (!stmt.ok()) return StHostStatus::Error(sqlite3_errmsg(tx.db()));
+    if (!stmt.ok()) return HostSqliteError(tx.db());
     if (sqlite3_step(stmt) == SQLITE_ROW)
       user = Utf8(sqlite3_column_blob(stmt, 0), sqlite3_column_bytes(stmt, 0));
   }
   if (user.empty()) return StHostStatus::Ok("nobody was logged in");
-  if (!Exec(tx.db(), "DELETE FROM session", &why) || !tx.Commit(&why))
-    return StHostStatus::Error(why);
+  StHostStatus s = Exec(tx.db(), "DELETE FROM session");
+  if (s.ok()) s = tx.Commit();
+  if (!s.ok()) return s;
   return StHostStatus::Ok("logged out " + user);
 }
 
 StHostStatus ClHostAdmin::Login(std::string_view userId, std::int32_t selectedDataNo,
                                 std::int32_t selectedNo1) {
-  std::string why;
   Transaction tx;
-  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
-  if (!LoginUser(tx.db(), userId, selectedDataNo, selectedNo1, &why) || !tx.Commit(&why))
-    return StHostStatus::Error(why);
+  StHostStatus s = tx.Open(databasePath());
+  if (s.ok()) s = LoginUser(tx.db(), userId, selectedDataNo, selectedNo1);
+  if (s.ok()) s = tx.Commit();
+  if (!s.ok()) return s;
   return StHostStatus::Ok("logged in " + std::string(userId) + " with data set " +
                           std::to_string(selectedDataNo) + " selected (selectedNo1 " +
                           std::to_string(selectedNo1) + ")");
@@ -402,34 +366,37 @@ StHostStatus ClHostAdmin::SetFolder(int type, std::string_view winPath) {
   if (type != 0 && type != 1)
     return StHostStatus::Error("the folder type is 0 (data folder) or 1 (settings folder), not " +
                                std::to_string(type));
-  std::string path, why;
+  std::string path;
   if (winPath.empty()) return StHostStatus::Error("the folder path is empty");
-  if (!HostTextFromUtf8(winPath, 254, &path, &why))
-    return StHostStatus::Error("folder path: " + why);
+  if (StHostStatus s = HostTextFromUtf8(winPath, 254, &path); !s.ok())
+    return StHostStatus::Error("folder path: " + s.message());
   // The host reports folders with a trailing backslash; the system appends
   // file names directly.
   std::size_t last = 0;
   for (std::size_t i = 0; i < path.size(); i += PlCharLen(path.data(), i, path.size())) last = i;
   if (!(last == path.size() - 1 && path[last] == '\\')) path += '\\';
   Transaction tx;
-  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
-  if (!WriteFolder(tx.db(), type, path, &why) || !tx.Commit(&why))
-    return StHostStatus::Error(why);
+  StHostStatus s = tx.Open(databasePath());
+  if (s.ok()) s = WriteFolder(tx.db(), type, path);
+  if (s.ok()) s = tx.Commit();
+  if (!s.ok()) return s;
   return StHostStatus::Ok("folder " + std::to_string(type) + " is " + Utf8(path.data(), static_cast<int>(path.size())));
 }
 
 StHostStatus ClHostAdmin::Demo() {
   std::string path = databasePath();
-  std::string why;
   std::string json = DemoLedgerJson();
   StJsonNode root;
-  if (!HostParseJson(json, &root, &why)) return StHostStatus::Error("demo ledger: " + why);
+  if (StHostStatus s = HostParseJson(json, &root); !s.ok())
+    return StHostStatus::Error("demo ledger: " + s.message());
   std::string note;
   StHostStatus s = Rebuild(
       home_, path,
-      [&](sqlite3* db, std::string* w) {
-        return HostImportLedger(db, root, "demo ledger", &note, w) &&
-               LoginUser(db, "demo", 1, 1, w);
+      [&](sqlite3* db) {
+        StHostStatus imported = HostImportLedger(db, root, "demo ledger");
+        if (!imported.ok()) return imported;
+        note = imported.message();
+        return LoginUser(db, "demo", 1, 1);
       },
       "");
   if (!s.ok()) return s;
@@ -440,21 +407,21 @@ StHostStatus ClHostAdmin::Demo() {
 StHostStatus ClHostAdmin::Generate(long long assets, std::uint64_t seed, std::int32_t dataNo) {
   if (assets < 0 || assets > 0xFFFFFFFFLL)
     return StHostStatus::Error("the number of assets must be 0 to 4294967295");
-  std::string why, note;
   Transaction tx;
-  if (!tx.Open(databasePath(), &why)) return StHostStatus::Error(why);
+  if (StHostStatus s = tx.Open(databasePath()); !s.ok()) return s;
   // A large batch fits in a larger page cache without spilling mid-way.
-  Exec(tx.db(), "PRAGMA cache_size = -65536", &why);
-  if (!HostGenerateLedger(tx.db(), assets, seed, dataNo, &note, &why) || !tx.Commit(&why))
-    return StHostStatus::Error(why);
-  return StHostStatus::Ok(note);
+  (void)Exec(tx.db(), "PRAGMA cache_size = -65536");
+  StHostStatus generated = HostGenerateLedger(tx.db(), assets, seed, dataNo);
+  if (!generated.ok()) return generated;
+  if (StHostStatus s = tx.Commit(); !s.ok()) return s;
+  return generated;
 }
 
 StHostStatus ClHostAdmin::List(std::string* out) {
   out->clear();
-  std::string why;
   sqlite3* db = nullptr;
-  if (HostDbOpenFile(databasePath(), &db, &why) != 0) return StHostStatus::Error(why);
+  if (StHostStatus opened = HostDbOpenFile(databasePath(), &db); !opened.ok()) return opened;
+  std::string why;
   std::ostringstream s;
   HsStatement stmt;
   bool ok = true;

@@ -16,33 +16,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-// The result of an administration operation: ok (with an optional note), or
-// failed with a message (UTF-8).
-class StHostStatus {
- public:
-  StHostStatus() = default;
-  // A success, with an optional note for the user ("imported ...").
-  static StHostStatus Ok(std::string note = {}) {
-    StHostStatus s;
-    s.message_ = std::move(note);
-    return s;
-  }
-  static StHostStatus Error(std::string message) {
-    StHostStatus s;
-    s.failed_ = true;
-    s.message_ = std::move(message);
-    return s;
-  }
-  bool ok() const { return !failed_; }
-  const std::string& message() const { return message_; }
-
- private:
-  bool failed_ = false;
-  std::string message_;
-};
+#include "hoststub/status.h"
 
 class ClHostAdmin {
  public:

@@ -6,16 +6,16 @@
 #ifndef QUILL_HOSTSTUB_CURRENCY_H_
 #define QUILL_HOSTSTUB_CURRENCY_H_
 
-#include <string>
 #include <string_view>
 
 #include "host/records.h"
+#include "hoststub/status.h"
 
 // Reads `text`: an optional "-", digits, optionally "." and digits, and,
 // when `allowExponent`, optionally "e" or "E", a sign and digits (the form of
 // a JSON number). At most four fraction digits (after the exponent is
-// applied), and the value must fit a currency value. False with the reason
-// in *why otherwise.
-bool HostParseCurrency(std::string_view text, bool allowExponent, CY* out, std::string* why);
+// applied), and the value must fit a currency value; an error naming the
+// reason otherwise (*out is then left as it was).
+StHostStatus HostParseCurrency(std::string_view text, bool allowExponent, CY* out);
 
 #endif  // QUILL_HOSTSTUB_CURRENCY_H_

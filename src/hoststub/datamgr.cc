@@ -6,6 +6,7 @@
 
 #include "host/hostapi.h"
 #include "hoststub/hostdb.h"
+#include "hoststub/statement.h"
 
 // The host's data-set manager and option link carry nothing the stand-in
 // needs; they exist so the system can hand them on.
@@ -34,9 +35,11 @@ void ReadDataInfo(sqlite3_stmt* stmt, StDATAINFO* out) {
   out->businessForm = static_cast<std::uint8_t>(sqlite3_column_int(stmt, 6));
 }
 
-// Open data-set cursors by number.
-std::map<long, sqlite3_stmt*>& Cursors() {
-  static std::map<long, sqlite3_stmt*> cursors;
+// Open data-set cursors by number, each with its walk's statement (empty
+// until ReadyDat). Releasing a cursor, or the end of the program, finalizes
+// its statement.
+std::map<long, HsStatement>& Cursors() {
+  static std::map<long, HsStatement> cursors;
   return cursors;
 }
 long g_nextCursor = 1;
@@ -79,11 +82,10 @@ long ClSysUser::GetCurUserID(char* userId) {
   HsStatement stmt;
   long rc = HostDbPrepare("SELECT userId FROM session", &stmt);
   if (rc != 0) return rc;
-  int step = sqlite3_step(stmt);
-  if (step == SQLITE_ROW) HostCopyText(userId, kHostUserIdSize, stmt, 0);
-  if (step == SQLITE_ROW) return 0;
-  if (step == SQLITE_DONE) return HostFail(kHostErrNotLoggedIn, "nobody is logged in");
-  return HostFailSqlite(step, "reading the current user");
+  rc = HostStepRow(stmt, kHostErrNotLoggedIn, "nobody is logged in", "reading the current user");
+  if (rc != 0) return rc;
+  HostCopyText(userId, kHostUserIdSize, stmt, 0);
+  return 0;
 }
 
 long ClSysUser::GetSelectedNo(const char* userId, std::int32_t* selectedNo1,
@@ -97,14 +99,11 @@ long ClSysUser::GetSelectedNo(const char* userId, std::int32_t* selectedNo1,
   if (rc != 0) return rc;
   sqlite3_bind_blob(stmt, 1, userId, static_cast<int>(strnlen(userId, kHostUserIdSize - 1)),
                     SQLITE_STATIC);
-  int step = sqlite3_step(stmt);
-  if (step == SQLITE_ROW) {
-    if (selectedNo1) *selectedNo1 = sqlite3_column_int(stmt, 0);
-    if (selectedDataNo) *selectedDataNo = sqlite3_column_int(stmt, 1);
-  }
-  if (step == SQLITE_ROW) return 0;
-  if (step == SQLITE_DONE) return HostFail(kHostErrNotFound, "no such user");
-  return HostFailSqlite(step, "reading the user's selection");
+  rc = HostStepRow(stmt, kHostErrNotFound, "no such user", "reading the user's selection");
+  if (rc != 0) return rc;
+  if (selectedNo1) *selectedNo1 = sqlite3_column_int(stmt, 0);
+  if (selectedDataNo) *selectedDataNo = sqlite3_column_int(stmt, 1);
+  return 0;
 }
 
 long ClSetData::GetDatCursor(long* cursor) {
@@ -113,15 +112,13 @@ long ClSetData::GetDatCursor(long* cursor) {
   long rc = HostDbOpen();
   if (rc != 0) return rc;
   *cursor = g_nextCursor++;
-  Cursors()[*cursor] = nullptr;
+  Cursors().try_emplace(*cursor);
   return 0;
 }
 
 long ClSetData::ReadyDat(long cursor, long /*flag*/) {
   auto it = Cursors().find(cursor);
   if (it == Cursors().end()) return HostFail(kHostErrBadArgument, "no such data-set cursor");
-  sqlite3_finalize(it->second);
-  it->second = nullptr;
   std::string sql = std::string("SELECT ") + kDataSetColumns + " FROM datasets ORDER BY dataNo";
   return HostDbPrepare(sql.c_str(), &it->second);
 }
@@ -129,7 +126,7 @@ long ClSetData::ReadyDat(long cursor, long /*flag*/) {
 long ClSetData::WalkDat(StDATAINFO* out, long cursor) {
   if (out) std::memset(out, 0, sizeof *out);
   auto it = Cursors().find(cursor);
-  if (it == Cursors().end() || !it->second || !out)
+  if (it == Cursors().end() || !it->second.ok() || !out)
     return HostFail(kHostErrBadArgument, "data-set cursor not ready");
   int step = sqlite3_step(it->second);
   if (step == SQLITE_ROW) {
@@ -143,7 +140,6 @@ long ClSetData::WalkDat(StDATAINFO* out, long cursor) {
 long ClSetData::ReleaseDatCursor(long cursor) {
   auto it = Cursors().find(cursor);
   if (it == Cursors().end()) return HostFail(kHostErrBadArgument, "no such data-set cursor");
-  sqlite3_finalize(it->second);
   Cursors().erase(it);
   return 0;
 }

@@ -149,3 +149,12 @@ std::int64_t HostFieldMax(_HostFieldType type) {
     default: return std::numeric_limits<std::int64_t>::max();
   }
 }
+
+std::string HostColumnList(const StHOSTFIELD* fields, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) {
+    s += ", ";
+    s += fields[i].name;
+  }
+  return s;
+}

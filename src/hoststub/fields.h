@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 enum _HostFieldType {
   HostField_Text,      // fixed NUL-terminated CP932 text of `size` bytes
@@ -50,6 +51,9 @@ extern const int kKindFieldCount;
 // are not copied).
 void HostFieldSetInt(const StHOSTFIELD& f, void* record, std::int64_t value);
 std::int64_t HostFieldGetInt(const StHOSTFIELD& f, const void* record);
+
+// The fields' names as the tail of an SQL column list: ", a, b, c".
+std::string HostColumnList(const StHOSTFIELD* fields, int count);
 
 // Smallest and largest value an integer field holds.
 std::int64_t HostFieldMin(_HostFieldType type);

@@ -1,8 +1,5 @@
-// Synthetic ledgers: a realistic, seeded mix of assets for load tests.
-//
-// Every depreciation method, lump-sum assets with breakdown items, disposals,
-// every asset kind, and now and then the codes, names, memos and amounts
-// that the export has to remark on. The same seed gives the same ledger.
+#include "hoststub/generate.h"
+
 #include <sqlite3.h>
 
 #include <charconv>
@@ -123,8 +120,8 @@ const int kKinds[][2] = {{1, 80}, {2, 70}, {3, 110}, {4, 110}, {5, 330},
 
 }  // namespace
 
-bool HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed, std::int32_t dataNo,
-                        std::string* note, std::string* why) {
+StHostStatus HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed,
+                                std::int32_t dataNo) {
   const Words& w = GetWords();
   Random r(seed);
   StDATAINFO info;
@@ -138,7 +135,7 @@ bool HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed, std::i
   info.businessForm = 0;
 
   ClLedgerWriter writer(db);
-  if (!writer.Begin(info, why)) return false;
+  if (StHostStatus s = writer.Begin(info); !s.ok()) return s;
   for (int k = 1; k <= 11; ++k) {
     StSHISANKUBUNINFO kind;
     std::memset(&kind, 0, sizeof kind);
@@ -146,7 +143,7 @@ bool HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed, std::i
     CopyText(kind.kindName, sizeof kind.kindName, w.kinds[k - 1]);
     static const std::int16_t kDefault[] = {2, 2, 1, 6, 6, 2, 2, 6, 3, 4, 0};
     kind.defaultMethod = kDefault[k - 1];
-    if (!writer.AddKind(kind, why)) return false;
+    if (StHostStatus s = writer.AddKind(kind); !s.ok()) return s;
   }
 
   auto asset = std::make_unique<StKOTEISHISANINFO>();
@@ -235,7 +232,7 @@ bool HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed, std::i
       a.disposalKind = 5;
       a.disposalDate = RandomDate(r, 2023, 2023);
     }
-    if (!writer.AddAsset(a, y, why)) return false;
+    if (StHostStatus s = writer.AddAsset(a, y); !s.ok()) return s;
 
     if (a.method == 4) {
       int items = r.Chance(5) ? static_cast<int>(r.Between(101, 105)) : static_cast<int>(r.Between(1, 12));
@@ -246,14 +243,14 @@ bool HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed, std::i
         item.itemAcquisitionDate = a.acquisitionDate;
         item.itemAcquisitionCost = r.Between(10, 199) * 1000 * kYen;
         item.itemQuantity = static_cast<std::int32_t>(r.Chance(5) ? 150000000 : r.Between(1, 20) * 100);
-        if (!writer.AddItem(item, why)) return false;
+        if (StHostStatus s = writer.AddItem(item); !s.ok()) return s;
       }
     }
   }
-  if (!writer.Finish(why)) return false;
-  *note = "generated data set " + Decimal(dataNo) + ": " + Decimal(writer.assetCount()) +
-          " assets, " + Decimal(writer.itemCount()) + " breakdown items, " +
-          Decimal(writer.kindCount()) + " asset kinds (seed " +
-          Decimal(static_cast<std::int64_t>(seed)) + ")";
-  return true;
+  if (StHostStatus s = writer.Finish(); !s.ok()) return s;
+  return StHostStatus::Ok("generated data set " + Decimal(dataNo) + ": " +
+                          Decimal(writer.assetCount()) + " assets, " +
+                          Decimal(writer.itemCount()) + " breakdown items, " +
+                          Decimal(writer.kindCount()) + " asset kinds (seed " +
+                          Decimal(static_cast<std::int64_t>(seed)) + ")");
 }

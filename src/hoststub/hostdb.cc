@@ -84,29 +84,41 @@ long HostFailSqlite(int rc, const char* what) {
 
 const char* HostLastError() { return g_lastError.c_str(); }
 
-long HostDbOpenFile(const std::string& path, sqlite3** db, std::string* why) {
+long HostStepRow(sqlite3_stmt* stmt, long missingCode, const char* missing, const char* what) {
+  const int step = sqlite3_step(stmt);
+  if (step == SQLITE_ROW) return 0;
+  if (step == SQLITE_DONE) return HostFail(missingCode, missing);
+  return HostFailSqlite(step, what);
+}
+
+StHostStatus HostSqliteError(sqlite3* db, std::string_view what) {
+  std::string message(what);
+  if (!message.empty()) message += ": ";
+  message += sqlite3_errmsg(db);
+  return StHostStatus::Error(std::move(message), sqlite3_errcode(db));
+}
+
+StHostStatus HostDbOpenFile(const std::string& path, sqlite3** db) {
   *db = nullptr;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    *why = "the host database " + path +
-           " does not exist (create one with: quill-host init, or quill-host demo)";
-    return kHostErrNoDatabase;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    *why = "the host database " + path + " is not a file";
-    return kHostErrNoDatabase;
-  }
+  if (::stat(path.c_str(), &st) != 0)
+    return StHostStatus::Error(
+        "the host database " + path +
+            " does not exist (create one with: quill-host init, or quill-host demo)",
+        kHostErrNoDatabase);
+  if (!S_ISREG(st.st_mode))
+    return StHostStatus::Error("the host database " + path + " is not a file", kHostErrNoDatabase);
   // A connection is only ever used by one thread at a time (the host is
   // called from the program's one thread), so it goes without SQLite's
   // per-connection mutex, which every column read would otherwise take.
   int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
-    *why = "the host database " + path + " cannot be opened: " +
-           (*db ? sqlite3_errmsg(*db) : sqlite3_errstr(rc));
+    std::string why = "the host database " + path + " cannot be opened: " +
+                      (*db ? sqlite3_errmsg(*db) : sqlite3_errstr(rc));
     sqlite3_close_v2(*db);
     *db = nullptr;
-    return rc;
+    return StHostStatus::Error(std::move(why), rc);
   }
   sqlite3_busy_timeout(*db, 1000);
   // Reading the format marker proves the file is a host database and that
@@ -115,6 +127,7 @@ long HostDbOpenFile(const std::string& path, sqlite3** db, std::string* why) {
   rc = stmt.Prepare(*db, "SELECT value FROM meta WHERE key = 'format'") ? SQLITE_OK
                                                                         : sqlite3_errcode(*db);
   bool marked = false;
+  std::string why;
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
@@ -128,46 +141,37 @@ long HostDbOpenFile(const std::string& path, sqlite3** db, std::string* why) {
   if (rc != SQLITE_OK) {
     std::string detail = sqlite3_errmsg(*db);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-      *why = "the host database " + path + " is locked by another program: " + detail;
+      why = "the host database " + path + " is locked by another program: " + detail;
     else if (rc == SQLITE_ERROR && detail.find("no such table") != std::string::npos)
-      *why = "the file " + path + " is not a host database";
+      why = "the file " + path + " is not a host database";
     else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
-      *why = "the host database " + path + " is damaged or not a database: " + detail;
+      why = "the host database " + path + " is damaged or not a database: " + detail;
     else
-      *why = "the host database " + path + " cannot be read: " + detail;
+      why = "the host database " + path + " cannot be read: " + detail;
   } else if (!marked) {
     rc = kHostErrNoDatabase;
-    *why = "the file " + path + " is not a host database";
+    why = "the file " + path + " is not a host database";
   }
   stmt.Finalize();
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(*db);
     *db = nullptr;
-    return rc;
+    return StHostStatus::Error(std::move(why), rc);
   }
-  return 0;
+  return StHostStatus::Ok();
 }
 
 long HostDbOpen() {
   if (g_db) return 0;
-  std::string why;
-  long rc = HostDbOpenFile(PlQuillHome() + "/host.db", &g_db, &why);
-  if (rc != 0) return HostFail(rc, why);
+  StHostStatus s = HostDbOpenFile(PlQuillHome() + "/host.db", &g_db);
+  if (!s.ok()) return HostFail(s.code(), s.message());
   return 0;
 }
 
 sqlite3* HostDb() { return g_db; }
 
-long HostDbPrepare(const char* sql, sqlite3_stmt** stmt) {
-  *stmt = nullptr;
-  long rc = HostDbOpen();
-  if (rc != 0) return rc;
-  int prc = sqlite3_prepare_v3(g_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-  if (prc != SQLITE_OK) return HostFailSqlite(prc, "preparing a host query");
-  return 0;
-}
-
 long HostDbPrepare(const char* sql, HsStatement* stmt) {
+  stmt->Finalize();
   long rc = HostDbOpen();
   if (rc != 0) return rc;
   if (!stmt->Prepare(g_db, sql, SQLITE_PREPARE_PERSISTENT))
@@ -231,6 +235,27 @@ bool HostReadKey(const unsigned char key[16], std::uint32_t tag, std::int64_t* r
   if (std::memcmp(key, expect, 16) != 0) return false;
   *rowId = static_cast<std::int64_t>(v);
   return true;
+}
+
+StHostStatus HostFindDataSet(sqlite3* db, const char* columns, std::int32_t dataNo,
+                             std::string_view what, HsStatement* stmt) {
+  const std::string sql = std::string("SELECT ") + columns + " FROM datasets WHERE dataNo = ?1";
+  if (!stmt->Prepare(db, sql.c_str())) return HostSqliteError(db, what);
+  sqlite3_bind_int(*stmt, 1, dataNo);
+  const int rc = sqlite3_step(*stmt);
+  if (rc == SQLITE_ROW) return StHostStatus::Ok();
+  if (rc == SQLITE_DONE)
+    return StHostStatus::Error("there is no data set numbered " + std::to_string(dataNo) +
+                               " (quill-host list shows them)",
+                               kHostErrNotFound);
+  return HostSqliteError(db, what);
+}
+
+long HostSetDataId(char* dst, std::size_t cap, const char* dataId) {
+  std::memset(dst, 0, cap);
+  if (!dataId) return kHostErrBadArgument;
+  std::strncpy(dst, dataId, cap - 1);
+  return 0;
 }
 
 void HostCopyText(char* dst, std::size_t cap, sqlite3_stmt* stmt, int col) {

@@ -5,15 +5,19 @@
 // $QUILL_HOME/host.db, read-write but never creating: a missing database is a
 // failure with an explanation, not a new empty file. Every host operation
 // that fails records its explanation (HostLastError) and returns non-zero.
+// The administration opens host databases of its own (HostDbOpenFile); the
+// helpers for finding rows and reporting SQLite's failures serve both.
 #ifndef QUILL_HOSTSTUB_HOSTDB_H_
 #define QUILL_HOSTSTUB_HOSTDB_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "hoststub/admin.h"
 #include "hoststub/statement.h"
+#include "hoststub/status.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,10 +42,8 @@ std::string HostSchemaSql();
 long HostDbOpen();
 // The open connection (null before HostDbOpen succeeded).
 sqlite3* HostDb();
-// Prepares a statement on the host connection; 0 or an error code
-// (explanation recorded).
-long HostDbPrepare(const char* sql, sqlite3_stmt** stmt);
-// The same into a statement that finalizes itself.
+// Prepares a statement on the host connection into `stmt` (finalizing what
+// it held); 0 or an error code (explanation recorded).
 long HostDbPrepare(const char* sql, HsStatement* stmt);
 
 // Records an explanation of a failure and returns `code`.
@@ -49,10 +51,32 @@ long HostFail(long code, std::string explanation);
 // Records SQLite's explanation of the last failure on the connection.
 long HostFailSqlite(int rc, const char* what);
 
+// Steps `stmt`, which should give a row. 0 when it stands on one; when it
+// gives none, HostFail(missingCode, missing); when the step fails,
+// HostFailSqlite with `what`.
+long HostStepRow(sqlite3_stmt* stmt, long missingCode, const char* missing, const char* what);
+
+// SQLite's last failure on `db` as an error status: "what: explanation"
+// (the explanation alone when `what` is empty), with SQLite's result code.
+StHostStatus HostSqliteError(sqlite3* db, std::string_view what = {});
+
 // Checks the file at `path` is a host database SQLite can read: opens it on
-// `*db` (read-write, no create). 0 when usable; otherwise the code and an
-// explanation in *why; *db is then closed and null.
-long HostDbOpenFile(const std::string& path, sqlite3** db, std::string* why);
+// `*db` (read-write, no create). Ok when usable; otherwise an error with an
+// explanation and a non-zero code (SQLite's, e.g. SQLITE_BUSY when another
+// program holds it locked, or kHostErrNoDatabase); *db is then closed and
+// null.
+StHostStatus HostDbOpenFile(const std::string& path, sqlite3** db);
+
+// Puts `stmt` on the row of data set `dataNo`: prepares "SELECT `columns`
+// FROM datasets WHERE dataNo = ?1" on `db` and steps it once. An error that
+// names the number when there is no such data set, or
+// HostSqliteError(db, what) when the database fails.
+StHostStatus HostFindDataSet(sqlite3* db, const char* columns, std::int32_t dataNo,
+                             std::string_view what, HsStatement* stmt);
+
+// Keeps the data id a host object works on: a copy of `dataId` cut to `cap`
+// - 1 bytes, or all zeros (and kHostErrBadArgument) when it is null.
+long HostSetDataId(char* dst, std::size_t cap, const char* dataId);
 
 // Copies column `col` (a text kept as bytes) into a fixed field of `cap`
 // bytes with its NUL; a longer value is cut.

@@ -205,42 +205,34 @@ constexpr char kMustBeUtf8[] = "a ledger file must be UTF-8; convert it first, f
 
 }  // namespace
 
-bool HostCheckJsonBytes(std::string_view json, std::string* why) {
+StHostStatus HostCheckJsonBytes(std::string_view json) {
   const char* utf16 = nullptr;
-  if (LooksUtf16(json, &utf16)) {
-    *why = std::string("the file is ") + utf16 + " text, not UTF-8: " + kMustBeUtf8 +
-           "iconv -f UTF-16 -t UTF-8 in.json > out.json";
-    return false;
-  }
+  if (LooksUtf16(json, &utf16))
+    return StHostStatus::Error(std::string("the file is ") + utf16 + " text, not UTF-8: " +
+                               kMustBeUtf8 + "iconv -f UTF-16 -t UTF-8 in.json > out.json");
   // JSON text never holds a zero byte; the parser would take one for the end
   // of the document and ignore whatever follows it.
-  if (std::size_t nul = json.find('\0'); nul != std::string_view::npos) {
-    *why = "a zero byte at byte " + std::to_string(nul) + ": a ledger file is JSON text";
-    return false;
-  }
+  if (std::size_t nul = json.find('\0'); nul != std::string_view::npos)
+    return StHostStatus::Error("a zero byte at byte " + std::to_string(nul) +
+                               ": a ledger file is JSON text");
   std::size_t bad = FirstBadUtf8(json);
-  if (bad == std::string_view::npos) return true;
+  if (bad == std::string_view::npos) return StHostStatus::Ok();
   std::string ignored;
-  if (PlCp932ToUtf8(json, &ignored)) {
-    *why = std::string("the file is not UTF-8 (it reads as Shift_JIS / CP932): ") + kMustBeUtf8 +
-           "iconv -f CP932 -t UTF-8 in.json > out.json";
-  } else {
-    *why = "the file is not UTF-8 (a byte that UTF-8 does not allow at byte " +
-           std::to_string(bad) + "): " + kMustBeUtf8 +
-           "iconv -f CP932 -t UTF-8 in.json > out.json (if it is Shift_JIS)";
-  }
-  return false;
+  if (PlCp932ToUtf8(json, &ignored))
+    return StHostStatus::Error(
+        std::string("the file is not UTF-8 (it reads as Shift_JIS / CP932): ") + kMustBeUtf8 +
+        "iconv -f CP932 -t UTF-8 in.json > out.json");
+  return StHostStatus::Error("the file is not UTF-8 (a byte that UTF-8 does not allow at byte " +
+                             std::to_string(bad) + "): " + kMustBeUtf8 +
+                             "iconv -f CP932 -t UTF-8 in.json > out.json (if it is Shift_JIS)");
 }
 
-bool HostParseJson(std::string_view json, StJsonNode* root, std::string* why) {
+StHostStatus HostParseJson(std::string_view json, StJsonNode* root) {
   *root = StJsonNode();
-  if (!HostCheckJsonBytes(json, why)) return false;
+  if (StHostStatus s = HostCheckJsonBytes(json); !s.ok()) return s;
   TreeBuilder builder(root);
   bool ok = Json::sax_parse(json.begin(), json.end(), &builder, nlohmann::detail::input_format_t::json,
                             /*strict=*/true);
-  if (!ok) {
-    *why = builder.error().empty() ? "not valid JSON" : builder.error();
-    return false;
-  }
-  return true;
+  if (!ok) return StHostStatus::Error(builder.error().empty() ? "not valid JSON" : builder.error());
+  return StHostStatus::Ok();
 }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hoststub/status.h"
+
 struct StJsonMember;
 
 struct StJsonNode {
@@ -33,13 +35,13 @@ struct StJsonMember {
   StJsonNode value;
 };
 
-// Parses `json`. False with a message (naming the byte offset) on bad input,
-// after HostCheckJsonBytes.
-bool HostParseJson(std::string_view json, StJsonNode* root, std::string* why);
+// Parses `json`. An error with a message (naming the byte offset) on bad
+// input, after HostCheckJsonBytes.
+StHostStatus HostParseJson(std::string_view json, StJsonNode* root);
 
-// True when `json` is UTF-8 text without zero bytes. Otherwise false with a
+// Ok when `json` is UTF-8 text without zero bytes. Otherwise an error with a
 // message that says what the file looks like (UTF-16, Shift_JIS / CP932) and
 // how to convert it.
-bool HostCheckJsonBytes(std::string_view json, std::string* why);
+StHostStatus HostCheckJsonBytes(std::string_view json);
 
 #endif  // QUILL_HOSTSTUB_JSONTREE_H_

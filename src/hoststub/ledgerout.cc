@@ -37,10 +37,10 @@ void AppendJsonString(std::string* out, const std::string& utf8) {
 
 class Writer {
  public:
-  Writer(std::string* out, std::string* why) : out_(out), why_(why) {}
+  explicit Writer(std::string* out) : out_(out) {}
 
   // Appends `"key": value` of column `col` as the field's type says.
-  bool Field(const StHOSTFIELD& f, sqlite3_stmt* stmt, int col, const std::string& place) {
+  StHostStatus Field(const StHOSTFIELD& f, sqlite3_stmt* stmt, int col, const std::string& place) {
     Key(f.name);
     if (f.type == HostField_Text) {
       std::string cp932(static_cast<const char*>(sqlite3_column_blob(stmt, col)) ?
@@ -48,10 +48,8 @@ class Writer {
                         static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
       std::string utf8;
       if (!PlIsAscii(cp932)) {
-        if (!PlCp932ToUtf8(cp932, &utf8)) {
-          *why_ = place + ": " + f.name + ": the stored text is not CP932";
-          return false;
-        }
+        if (!PlCp932ToUtf8(cp932, &utf8))
+          return StHostStatus::Error(place + ": " + f.name + ": the stored text is not CP932");
       } else {
         utf8 = cp932;
       }
@@ -61,7 +59,7 @@ class Writer {
     } else {
       *out_ += std::to_string(sqlite3_column_int64(stmt, col));
     }
-    return true;
+    return StHostStatus::Ok();
   }
 
   // Keys of one object go four to a line, the further lines at `indent_`.
@@ -91,25 +89,10 @@ class Writer {
 
  private:
   std::string* out_;
-  std::string* why_;
   bool first_ = true;
   int keys_ = 0;
   std::string indent_;
 };
-
-std::string Columns(const StHOSTFIELD* fields, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) {
-    s += ", ";
-    s += fields[i].name;
-  }
-  return s;
-}
-
-bool Failed(sqlite3* db, const char* what, std::string* why) {
-  *why = std::string(what) + ": " + sqlite3_errmsg(db);
-  return false;
-}
 
 }  // namespace
 
@@ -130,22 +113,13 @@ std::string HostCurrencyText(CY value) {
   return s;
 }
 
-bool HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out, std::string* why) {
+StHostStatus HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out) {
   out->clear();
-  HsStatement stmt(db,
-                   "SELECT id, dataNo, dataId, companyName, periodStart, periodEnd,"
-                   " dataKind, businessForm FROM datasets WHERE dataNo = ?1");
-  if (!stmt.ok()) return Failed(db, "reading the data set", why);
-  sqlite3_bind_int(stmt, 1, dataNo);
-  int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_ROW) {
-    if (rc == SQLITE_DONE) {
-      *why = "there is no data set numbered " + std::to_string(dataNo) +
-             " (quill-host list shows them)";
-      return false;
-    }
-    return Failed(db, "reading the data set", why);
-  }
+  HsStatement stmt;
+  StHostStatus s = HostFindDataSet(
+      db, "id, dataNo, dataId, companyName, periodStart, periodEnd, dataKind, businessForm",
+      dataNo, "reading the data set", &stmt);
+  if (!s.ok()) return s;
   const std::int64_t setId = sqlite3_column_int64(stmt, 0);
   static const StHOSTFIELD kSetFields[] = {
       {"dataNo", HostField_Int32, HostRecord_Asset, 0, 4},
@@ -156,41 +130,41 @@ bool HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out, std::st
       {"dataKind", HostField_Int16, HostRecord_Asset, 0, 2},
       {"businessForm", HostField_Int8u, HostRecord_Asset, 0, 1},
   };
-  Writer w(out, why);
+  Writer w(out);
   w.Open("{\n  ");
-  bool ok = true;
-  for (int i = 0; ok && i < 7; ++i) ok = w.Field(kSetFields[i], stmt, i + 1, "the data set");
-  if (!ok) return false;
+  for (int i = 0; s.ok() && i < 7; ++i) s = w.Field(kSetFields[i], stmt, i + 1, "the data set");
+  if (!s.ok()) return s;
 
   // Kinds, one a line.
-  std::string sql = "SELECT seq" + Columns(kKindFields, kKindFieldCount) +
+  std::string sql = "SELECT seq" + HostColumnList(kKindFields, kKindFieldCount) +
                     " FROM kinds WHERE setId = ?1 ORDER BY seq";
-  if (!stmt.Prepare(db, sql.c_str())) return Failed(db, "reading the kinds", why);
+  if (!stmt.Prepare(db, sql.c_str())) return HostSqliteError(db, "reading the kinds");
   sqlite3_bind_int64(stmt, 1, setId);
   w.Break("  ");
   w.Key("kinds");
   w.Open("[");
   long n = 0;
-  while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  int rc = SQLITE_DONE;
+  while (s.ok() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     *out += n++ ? ",\n    {" : "\n    {";
     w.Open("", "     ");
     const std::string place = "kinds[" + std::to_string(n - 1) + "]";
-    for (int i = 0; ok && i < kKindFieldCount; ++i)
-      ok = w.Field(kKindFields[i], stmt, i + 1, place);
+    for (int i = 0; s.ok() && i < kKindFieldCount; ++i)
+      s = w.Field(kKindFields[i], stmt, i + 1, place);
     w.Close("}");
   }
-  if (!ok) return false;
-  if (rc != SQLITE_DONE) return Failed(db, "reading the kinds", why);
+  if (!s.ok()) return s;
+  if (rc != SQLITE_DONE) return HostSqliteError(db, "reading the kinds");
   w.Close(n ? "\n  ]" : "]");
 
   // Assets, each with its items: both tables walked once, side by side.
-  sql = "SELECT id, itemCount" + Columns(kAssetFields, kAssetFieldCount) +
+  sql = "SELECT id, itemCount" + HostColumnList(kAssetFields, kAssetFieldCount) +
         " FROM assets WHERE id >= ?1 AND id < ?2 ORDER BY id";
   HsStatement items;
-  std::string itemSql = "SELECT assetId" + Columns(kItemFields, kItemFieldCount) +
+  std::string itemSql = "SELECT assetId" + HostColumnList(kItemFields, kItemFieldCount) +
                         " FROM items WHERE assetId >= ?1 AND assetId < ?2 ORDER BY assetId, seq";
   if (!stmt.Prepare(db, sql.c_str()) || !items.Prepare(db, itemSql.c_str()))
-    return Failed(db, "reading the assets", why);
+    return HostSqliteError(db, "reading the assets");
   for (sqlite3_stmt* s : {static_cast<sqlite3_stmt*>(stmt), static_cast<sqlite3_stmt*>(items)}) {
     sqlite3_bind_int64(s, 1, HostAssetRowId(setId, 0));
     sqlite3_bind_int64(s, 2, HostAssetRowId(setId + 1, 0));
@@ -202,28 +176,29 @@ bool HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out, std::st
   w.Key("assets");
   w.Open("[");
   n = 0;
-  while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  while (s.ok() && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const std::int64_t assetId = sqlite3_column_int64(stmt, 0);
     const std::string place = "assets[" + std::to_string(n) + "]";
     *out += n++ ? ",\n    {" : "\n    {";
     w.Open("", "     ");
-    for (int i = 0; ok && i < kAssetFieldCount; ++i)
-      ok = w.Field(kAssetFields[i], stmt, i + 2, place);
+    for (int i = 0; s.ok() && i < kAssetFieldCount; ++i)
+      s = w.Field(kAssetFields[i], stmt, i + 2, place);
     // The items of earlier rows (none, in a sound database) are passed over.
     while (itemRc == SQLITE_ROW && sqlite3_column_int64(items, 0) < assetId)
       itemRc = sqlite3_step(items);
     const bool lumpSum = sqlite3_column_int64(stmt, 2 + methodField) == 4;
-    if (ok && (lumpSum || (itemRc == SQLITE_ROW && sqlite3_column_int64(items, 0) == assetId))) {
+    const bool hasItems = itemRc == SQLITE_ROW && sqlite3_column_int64(items, 0) == assetId;
+    if (s.ok() && (lumpSum || hasItems)) {
       w.Break("     ");
       w.Key("items");
       w.Open("[");
       long j = 0;
-      while (ok && itemRc == SQLITE_ROW && sqlite3_column_int64(items, 0) == assetId) {
+      while (s.ok() && itemRc == SQLITE_ROW && sqlite3_column_int64(items, 0) == assetId) {
         *out += j++ ? ",\n      {" : "\n      {";
         w.Open("", "       ");
         const std::string itemPlace = place + ": items[" + std::to_string(j - 1) + "]";
-        for (int i = 0; ok && i < kItemFieldCount; ++i)
-          ok = w.Field(kItemFields[i], items, i + 1, itemPlace);
+        for (int i = 0; s.ok() && i < kItemFieldCount; ++i)
+          s = w.Field(kItemFields[i], items, i + 1, itemPlace);
         w.Close("}");
         itemRc = sqlite3_step(items);
       }
@@ -231,9 +206,9 @@ bool HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out, std::st
     }
     w.Close("}");
   }
-  if (!ok) return false;
+  if (!s.ok()) return s;
   if (rc != SQLITE_DONE || (itemRc != SQLITE_ROW && itemRc != SQLITE_DONE))
-    return Failed(db, "reading the assets", why);
+    return HostSqliteError(db, "reading the assets");
   w.Close(n ? "\n  ]\n}\n" : "]\n}\n");
-  return true;
+  return StHostStatus::Ok();
 }

@@ -12,12 +12,13 @@
 #include <string>
 
 #include "host/records.h"
+#include "hoststub/status.h"
 
 struct sqlite3;
 
-// The ledger of data set `dataNo` into *out. False with *why when there is no
-// such data set, a stored text is not CP932, or the database fails.
-bool HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out, std::string* why);
+// The ledger of data set `dataNo` into *out. An error when there is no such
+// data set, a stored text is not CP932, or the database fails.
+StHostStatus HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out);
 
 // A currency value as the shortest exact decimal text ("150000.5", "-1").
 std::string HostCurrencyText(CY value);

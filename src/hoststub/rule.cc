@@ -96,15 +96,6 @@ void FillFields(sqlite3_stmt* stmt, int col, const StHOSTFIELD* fields, int coun
   }
 }
 
-std::string SelectList(const StHOSTFIELD* fields, int count) {
-  std::string s;
-  for (int i = 0; i < count; ++i) {
-    s += ", ";
-    s += fields[i].name;
-  }
-  return s;
-}
-
 // The read-ahead's row filler: what Move stores, from the walk's columns.
 void FillAheadRow(sqlite3_stmt* stmt, HsReadAhead::Row* row) {
   void* const records[4] = {&row->asset, &row->year, nullptr, nullptr};
@@ -161,25 +152,17 @@ struct ClRuleGenkashokyaku::Impl {
     long rc = HostDbPrepare("SELECT id, assetCount FROM datasets WHERE dataId = ?1", &stmt);
     if (rc != 0) return rc;
     sqlite3_bind_blob(stmt, 1, dataId, static_cast<int>(std::strlen(dataId)), SQLITE_STATIC);
-    int step = sqlite3_step(stmt);
-    if (step == SQLITE_ROW) {
-      setId = sqlite3_column_int64(stmt, 0);
-      assetCount = sqlite3_column_int64(stmt, 1);
-      rc = 0;
-    } else if (step == SQLITE_DONE) {
-      rc = HostFail(kHostErrNotFound, "no data set has the current data id");
-    } else {
-      rc = HostFailSqlite(step, "finding the data set");
-    }
-    return rc;
+    rc = HostStepRow(stmt, kHostErrNotFound, "no data set has the current data id",
+                     "finding the data set");
+    if (rc != 0) return rc;
+    setId = sqlite3_column_int64(stmt, 0);
+    assetCount = sqlite3_column_int64(stmt, 1);
+    return 0;
   }
 };
 
 long ClRuleBase::SetCurDataID(const char* dataId) {
-  std::memset(dataId_, 0, sizeof dataId_);
-  if (!dataId) return kHostErrBadArgument;
-  std::strncpy(dataId_, dataId, sizeof dataId_ - 1);
-  return 0;
+  return HostSetDataId(dataId_, sizeof dataId_, dataId);
 }
 
 long ClRuleBase::AttachOptLink(ClOptLink* link) {
@@ -213,7 +196,7 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
     impl_->setId = -1;
     return rc;
   }
-  std::string sql = "SELECT id, itemCount" + SelectList(kAssetFields, kAssetFieldCount) +
+  std::string sql = "SELECT id, itemCount" + HostColumnList(kAssetFields, kAssetFieldCount) +
                     " FROM assets WHERE id >= ?1 AND id < ?2 ORDER BY id";
   long count = static_cast<long>(impl_->assetCount);
   rc = HostDbPrepare(sql.c_str(), &impl_->assets.stmt);
@@ -304,16 +287,15 @@ long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* assetKey) {
     long rc = HostDbPrepare("SELECT itemCount FROM assets WHERE id = ?1", &stmt);
     if (rc != 0) return rc;
     sqlite3_bind_int64(stmt, 1, assetId);
-    int step = sqlite3_step(stmt);
-    if (step == SQLITE_ROW) count = sqlite3_column_int64(stmt, 0);
-    if (step == SQLITE_DONE) return HostFail(kHostErrNotFound, "no asset has that key");
-    if (step != SQLITE_ROW) return HostFailSqlite(step, "finding a lump-sum asset");
+    rc = HostStepRow(stmt, kHostErrNotFound, "no asset has that key", "finding a lump-sum asset");
+    if (rc != 0) return rc;
+    count = sqlite3_column_int64(stmt, 0);
   }
   long rc = Impl::CheckCount(&impl_->lastItem, "SELECT max(seq) FROM items WHERE assetId = ?1",
                              assetId, 0, count, "counting breakdown items");
   if (rc != 0) return rc;
   if (!items.stmt) {
-    std::string sql = "SELECT seq" + SelectList(kItemFields, kItemFieldCount) +
+    std::string sql = "SELECT seq" + HostColumnList(kItemFields, kItemFieldCount) +
                       " FROM items WHERE assetId = ?3 AND seq >= ?1 AND seq < ?2"
                       " ORDER BY seq";
     rc = HostDbPrepare(sql.c_str(), &items.stmt);
@@ -376,7 +358,7 @@ long ClRuleGenkashokyaku::LoadShisanKubunInfo(StSHISANKUBUNINFO** list, long* co
   }
   HsStatement stmt;
   std::string sql = "SELECT seq, (SELECT count(*) FROM kinds WHERE setId = ?1)" +
-                    SelectList(kKindFields, kKindFieldCount) +
+                    HostColumnList(kKindFields, kKindFieldCount) +
                     " FROM kinds WHERE setId = ?1 ORDER BY seq";
   long rc = HostDbPrepare(sql.c_str(), &stmt);
   if (rc != 0) return rc;

@@ -22,10 +22,7 @@ ClSaveTextIO::~ClSaveTextIO() = default;
 long ClSaveTextIO::AttachSetMgr(ClSetMgr* /*setMgr*/) { return 0; }
 
 long ClSaveTextIO::SetCurDataID(const char* dataId) {
-  std::memset(dataId_, 0, sizeof dataId_);
-  if (!dataId) return kHostErrBadArgument;
-  std::strncpy(dataId_, dataId, sizeof dataId_ - 1);
-  return 0;
+  return HostSetDataId(dataId_, sizeof dataId_, dataId);
 }
 
 long ClSaveTextIO::GetData(StTEXTIOSAVEINFO* info) {
@@ -36,24 +33,16 @@ long ClSaveTextIO::GetData(StTEXTIOSAVEINFO* info) {
   if (rc != 0) return rc;
   sqlite3_bind_blob(stmt, 1, dataId_, static_cast<int>(std::strlen(dataId_)), SQLITE_STATIC);
   sqlite3_bind_blob(stmt, 2, info->formatName, FormatNameLength(info), SQLITE_STATIC);
-  int step = sqlite3_step(stmt);
-  if (step == SQLITE_ROW) {
-    int count = sqlite3_column_int(stmt, 0);
-    int bytes = sqlite3_column_bytes(stmt, 1);
-    if (count < 0 || count > kMaxOrder ||
-        bytes != count * static_cast<int>(sizeof(std::int32_t))) {
-      rc = HostFail(kHostErrNotFound, "a stored column order is damaged");
-    } else {
-      info->orderCount = static_cast<std::int16_t>(count);
-      if (bytes) std::memcpy(info->order, sqlite3_column_blob(stmt, 1), bytes);
-      rc = 0;
-    }
-  } else if (step == SQLITE_DONE) {
-    rc = HostFail(kHostErrNotFound, "no column order is stored under that name");
-  } else {
-    rc = HostFailSqlite(step, "reading a column order");
-  }
-  return rc;
+  rc = HostStepRow(stmt, kHostErrNotFound, "no column order is stored under that name",
+                   "reading a column order");
+  if (rc != 0) return rc;
+  int count = sqlite3_column_int(stmt, 0);
+  int bytes = sqlite3_column_bytes(stmt, 1);
+  if (count < 0 || count > kMaxOrder || bytes != count * static_cast<int>(sizeof(std::int32_t)))
+    return HostFail(kHostErrNotFound, "a stored column order is damaged");
+  info->orderCount = static_cast<std::int16_t>(count);
+  if (bytes) std::memcpy(info->order, sqlite3_column_blob(stmt, 1), bytes);
+  return 0;
 }
 
 long ClSaveTextIO::SetData(const StTEXTIOSAVEINFO* info) {

@@ -34,8 +34,8 @@ TEST(CurrencyTest, ReadsExactly) {
   };
   for (const Case& c : cases) {
     CY v = -42;
-    std::string why;
-    EXPECT_TRUE(HostParseCurrency(c.text, c.exponent, &v, &why)) << c.text << ": " << why;
+    const StHostStatus s = HostParseCurrency(c.text, c.exponent, &v);
+    EXPECT_TRUE(s.ok()) << c.text << ": " << s.message();
     EXPECT_EQ(v, c.value) << c.text;
   }
 }
@@ -65,9 +65,9 @@ TEST(CurrencyTest, RefusesWithReason) {
   };
   for (const auto& c : cases) {
     CY v = 0;
-    std::string why;
-    EXPECT_FALSE(HostParseCurrency(c.text, c.exponent, &v, &why)) << c.text;
-    EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+    const StHostStatus s = HostParseCurrency(c.text, c.exponent, &v);
+    EXPECT_FALSE(s.ok()) << c.text;
+    EXPECT_NE(s.message().find(c.why), std::string::npos) << c.text << ": " << s.message();
   }
 }
 

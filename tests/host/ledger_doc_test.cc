@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host_home.h"
-#include "hoststub/ledger.h"
+#include "hoststub/ledgerimport.h"
 
 namespace {
 

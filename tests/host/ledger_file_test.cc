@@ -188,14 +188,14 @@ TEST_F(LedgerFileTest, LargeObjectsParseInLinearTime) {
   for (int i = 0; i < 200000; ++i) json += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
   json += "}";
   StJsonNode root;
-  std::string why;
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(HostParseJson(json, &root, &why)) << why;
+  const StHostStatus parsed = HostParseJson(json, &root);
+  ASSERT_TRUE(parsed.ok()) << parsed.message();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(root.members.size(), 200000u);
   EXPECT_LT(seconds, 10.0);  // about 0.3 s; a check per pair of keys takes minutes
-  EXPECT_FALSE(HostParseJson("{\"a\":1,\"b\":2,\"a\":3}", &root, &why));
+  EXPECT_FALSE(HostParseJson("{\"a\":1,\"b\":2,\"a\":3}", &root).ok());
 }
 
 TEST_F(LedgerFileTest, ShowThenImportGivesTheIdenticalDataSet) {

@@ -9,6 +9,7 @@
 
 #include "host/hostapi.h"
 #include "host_home.h"
+#include "hoststub/hostdb.h"
 #include "platform/msgbox.h"
 #include "platform/winworld.h"
 
@@ -136,6 +137,50 @@ TEST_F(LinkTest, ARunAgainstTheDemoCompany) {
   EXPECT_EQ(sets->GetSelectedInfo()->dataNo, 2);
   ASSERT_TRUE(admin_->Init(true).ok());
   EXPECT_EQ(sets->GetSelectedInfo()->dataId[0], 0);
+}
+
+// The statements open on the host's connection.
+int OpenStatements() {
+  int n = 0;
+  sqlite3* db = HostDb();
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) ++n;
+  return n;
+}
+
+// Data-set cursors walk in number order each on its own, start over on
+// ReadyDat, and hold a statement only until they are released.
+TEST_F(LinkTest, DataSetCursorsWalkAndLetGo) {
+  ASSERT_TRUE(admin_->Init(false).ok());
+  Import(Ledger(3, ""));
+  Import(Ledger(2, ""));
+  ClSetData* sets = ClDataMgr::Inst()->GetSetObject(5, 1);
+  long a = 0, b = 0;
+  ASSERT_EQ(sets->GetDatCursor(&a), 0) << HostLastError();
+  const int before = OpenStatements();
+  ASSERT_EQ(sets->GetDatCursor(&b), 0);
+  EXPECT_NE(a, b);
+  StDATAINFO info;
+  EXPECT_NE(sets->WalkDat(&info, a), 0);  // not ready yet
+  ASSERT_EQ(sets->ReadyDat(a, 0), 0) << HostLastError();
+  ASSERT_EQ(sets->ReadyDat(b, 0), 0) << HostLastError();
+  ASSERT_EQ(sets->WalkDat(&info, a), 0);
+  EXPECT_EQ(info.dataNo, 2);
+  ASSERT_EQ(sets->ReadyDat(a, 0), 0);  // in place of the walk begun
+  EXPECT_EQ(OpenStatements(), before + 2);
+  for (int no : {2, 3}) {
+    ASSERT_EQ(sets->WalkDat(&info, a), 0);
+    EXPECT_EQ(info.dataNo, no);
+  }
+  EXPECT_EQ(sets->WalkDat(&info, a), 1);
+  ASSERT_EQ(sets->WalkDat(&info, b), 0);
+  EXPECT_EQ(info.dataNo, 2);
+
+  EXPECT_EQ(sets->ReleaseDatCursor(a), 0);
+  EXPECT_EQ(sets->ReleaseDatCursor(b), 0);
+  EXPECT_EQ(OpenStatements(), before);
+  EXPECT_NE(sets->ReleaseDatCursor(a), 0);
+  EXPECT_NE(sets->WalkDat(&info, a), 0);
+  EXPECT_EQ(info.dataNo, 0);
 }
 
 TEST_F(LinkTest, ResetFollowsQuillHomeElsewhere) {
