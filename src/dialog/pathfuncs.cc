@@ -244,25 +244,25 @@ int CheckDriveLetter(int letter, int accessMode) {
   }
 }
 
-std::string PathUpToLastBackslash(std::string_view path) {
-  const std::size_t at = PlFindLastChar(path, '\\');
+namespace {
+
+// The part of `path` up to and including its last `mark` ("" without one),
+// and the part after it (the whole path without one).
+std::string UpToLast(std::string_view path, char mark) {
+  const std::size_t at = PlFindLastChar(path, mark);
   return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
 }
-
-std::string PathAfterLastBackslash(std::string_view path) {
-  const std::size_t at = PlFindLastChar(path, '\\');
+std::string AfterLast(std::string_view path, char mark) {
+  const std::size_t at = PlFindLastChar(path, mark);
   return at == std::string_view::npos ? std::string(path) : std::string(path.substr(at + 1));
 }
 
-std::string PathUpToLastColon(std::string_view path) {
-  const std::size_t at = PlFindLastChar(path, ':');
-  return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
-}
+}  // namespace
 
-std::string PathAfterLastColon(std::string_view path) {
-  const std::size_t at = PlFindLastChar(path, ':');
-  return at == std::string_view::npos ? std::string(path) : std::string(path.substr(at + 1));
-}
+std::string PathUpToLastBackslash(std::string_view path) { return UpToLast(path, '\\'); }
+std::string PathAfterLastBackslash(std::string_view path) { return AfterLast(path, '\\'); }
+std::string PathUpToLastColon(std::string_view path) { return UpToLast(path, ':'); }
+std::string PathAfterLastColon(std::string_view path) { return AfterLast(path, ':'); }
 
 std::string CsvPatternIn(const char* folder) {
   std::string pattern = folder != nullptr ? folder : "";

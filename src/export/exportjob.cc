@@ -13,6 +13,14 @@ namespace {
 // fetched; WriteAssetRecord leaves out the one numbered 00).
 constexpr long kMaxItems = 100;
 
+// The data set's record as the host gave it, or a cleared one in *cleared
+// when it gave none: the headers then carry empty texts and zeros.
+const StDATAINFO& RecordOrCleared(const StDATAINFO* info, StDATAINFO* cleared) {
+  if (info != nullptr) return *info;
+  std::memset(cleared, 0, sizeof *cleared);
+  return *cleared;
+}
+
 }  // namespace
 
 ClExportJob::ClExportJob(const char* logFileName)
@@ -56,11 +64,7 @@ int ClExportJob::WriteHeader(const StDATAINFO* info) {
   writer.OpenFile(OutFile_Log, outputPath.c_str());
   writer.OpenFile(OutFile_Data, outputPath.c_str());
   StDATAINFO cleared;
-  if (info == nullptr) {
-    std::memset(&cleared, 0, sizeof cleared);
-    info = &cleared;
-  }
-  writer.WriteDataHeader(*info);
+  writer.WriteDataHeader(RecordOrCleared(info, &cleared));
   if (writer.failed()) {
     writer.DiscardFiles();
     return 0;
@@ -125,11 +129,7 @@ int ClExportJob::WriteKinds(const StDATAINFO* info) {
   if (Over()) return 0;
   writer.OpenFile(OutFile_Ssc, outputPath.c_str());
   StDATAINFO cleared;
-  if (info == nullptr) {
-    std::memset(&cleared, 0, sizeof cleared);
-    info = &cleared;
-  }
-  writer.WriteSscHeader(*info);
+  writer.WriteSscHeader(RecordOrCleared(info, &cleared));
   if (!PrepareRule()) {
     HostFailed();
     return 0;

@@ -4,10 +4,7 @@
 # expected ones, and every exit status is reached.
 # Usage: e2e.sh BIN_DIR SOURCE_DIR
 set -u
-bin=$(cd "$1" && pwd)
-src=$2
-data="$src/tests/export/data"
-. "$src/tests/support/checks.sh"
+. "$2/tests/support/checks.sh"
 
 export QUILL_TODAY=20210405
 

@@ -5,10 +5,7 @@
 # exports, remove and logout.
 # Usage: e2e_newuser.sh BIN_DIR SOURCE_DIR
 set -u
-bin=$(cd "$1" && pwd)
-src=$2
-data="$src/tests/export/data"
-. "$src/tests/support/checks.sh"
+. "$2/tests/support/checks.sh"
 
 export QUILL_TODAY=20210405
 work=$(mktemp -d /tmp/quill-newuser-XXXXXX)
