@@ -1,6 +1,9 @@
 #include "export/codeindex.h"
 
 #include <cstring>
+#include <new>
+
+#include "platform/bigtable.h"
 
 namespace {
 
@@ -49,10 +52,12 @@ std::uint64_t ClCodeIndex::WordHash(std::uint64_t word) const {
   return Hash(bytes, n);
 }
 
+ClCodeIndex::~ClCodeIndex() { PlBigTableFree(slots_, slotCount_ * sizeof(Slot)); }
+
 long ClCodeIndex::Find(const char* s, std::size_t n, std::uint64_t h) const {
-  if (slots_.empty()) return -1;
-  const std::size_t mask = slots_.size() - 1;
-  const Slot* const slots = slots_.data();
+  if (slotCount_ == 0) return -1;
+  const std::size_t mask = slotCount_ - 1;
+  const Slot* const slots = slots_;
   if (n <= kInlineLength) {
     // A short code is equal exactly when its word is: no long code's word
     // looks like a short one.
@@ -91,15 +96,19 @@ const char* ClCodeIndex::Store(const char* s, std::size_t n) {
 }
 
 void ClCodeIndex::Rehash(std::size_t slots) {
-  std::vector<Slot> old(slots, Slot{0, 0});
-  old.swap(slots_);
+  Slot* const table = static_cast<Slot*>(PlBigTableAlloc(slots * sizeof(Slot)));
+  if (table == nullptr) throw std::bad_alloc();
   const std::size_t mask = slots - 1;
-  for (const Slot& slot : old) {
+  for (std::size_t k = 0; k < slotCount_; ++k) {
+    const Slot& slot = slots_[k];
     if (slot.seq == 0) continue;
     std::size_t i = WordHash(slot.word) & mask;
-    while (slots_[i].seq != 0) i = (i + 1) & mask;
-    slots_[i] = slot;
+    while (table[i].seq != 0) i = (i + 1) & mask;
+    table[i] = slot;
   }
+  PlBigTableFree(slots_, slotCount_ * sizeof(Slot));
+  slots_ = table;
+  slotCount_ = slots;
 }
 
 void ClCodeIndex::Reserve(std::size_t codes) {
@@ -107,7 +116,7 @@ void ClCodeIndex::Reserve(std::size_t codes) {
   // of its home slot and the next.
   std::size_t slots = 1024;
   while (slots / 5 * 4 < codes) slots *= 2;
-  if (slots > slots_.size()) Rehash(slots);
+  if (slots > slotCount_) Rehash(slots);
 }
 
 void ClCodeIndex::Insert(const char* s, std::size_t n, std::uint64_t h) {
@@ -119,7 +128,7 @@ void ClCodeIndex::Insert(const char* s, std::size_t n, std::uint64_t h) {
     word = LongWord(long_.size());
     long_.push_back(LongCode{Store(s, n), n});
   }
-  const std::size_t mask = slots_.size() - 1;
+  const std::size_t mask = slotCount_ - 1;
   std::size_t i = h & mask;
   while (slots_[i].seq != 0) i = (i + 1) & mask;
   slots_[i] = Slot{word, static_cast<std::uint32_t>(count_ + 1)};
@@ -141,8 +150,8 @@ long ClCodeIndex::PrefixSeq(const char* code) const {
 }
 
 void ClCodeIndex::Prefetch(const char* code, std::size_t n) const {
-  if (slots_.empty()) return;
-  const std::size_t mask = slots_.size() - 1;
+  if (slotCount_ == 0) return;
+  const std::size_t mask = slotCount_ - 1;
   __builtin_prefetch(&slots_[Hash(code, n) & mask]);
   if (n > kPrefixLength && !PrefixKnown(code))
     __builtin_prefetch(&slots_[Hash(code, kPrefixLength) & mask]);

@@ -9,7 +9,8 @@
 // code the export writes) is held in its slot as one 64-bit word, so a probe
 // compares words and never leaves the table; a longer code is kept in arena
 // blocks and its slot holds a word that names it. Memory grows only when a
-// new code is recorded.
+// new code is recorded. A table that cannot be allocated ends the process,
+// as running out of memory anywhere else in the export does.
 #ifndef QUILL_EXPORT_CODEINDEX_H_
 #define QUILL_EXPORT_CODEINDEX_H_
 
@@ -28,6 +29,7 @@ class ClCodeIndex {
   };
 
   ClCodeIndex() = default;
+  ~ClCodeIndex();
   ClCodeIndex(const ClCodeIndex&) = delete;
   ClCodeIndex& operator=(const ClCodeIndex&) = delete;
 
@@ -83,7 +85,11 @@ class ClCodeIndex {
   mutable std::size_t lastPrefixSixes_ = static_cast<std::size_t>(-1);
   std::size_t sixes_ = 0;  // six-byte codes recorded
 
-  std::vector<Slot> slots_;
+  // The slots, on huge pages where the system grants them: probes land at
+  // random, and in small pages nearly each one would first wait for the
+  // page's address translation.
+  Slot* slots_ = nullptr;
+  std::size_t slotCount_ = 0;
   std::size_t count_ = 0;
   std::vector<LongCode> long_;
   std::vector<std::unique_ptr<char[]>> blocks_;

@@ -92,6 +92,20 @@ std::string Decimal(std::int64_t v) {
   return std::string(buf, r.ptr);
 }
 
+// The code of the n-th asset (from 1). The export writes a code's last six
+// bytes, so the running number stays decimal only while it fits in six
+// digits; past 999,999 it is a letter and five base-36 digits, which no
+// decimal code shares, so every written code stays distinct at any size.
+std::string RunningCode(std::int64_t n) {
+  if (n <= 999999) return Decimal(n);
+  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::int64_t m = n - 1000000;
+  char code[6];
+  for (int k = 5; k >= 1; --k, m /= 36) code[k] = kDigits[m % 36];
+  code[0] = static_cast<char>('A' + m % 26);
+  return std::string(code, sizeof code);
+}
+
 std::int32_t RandomDate(Random& r, int fromYear, int toYear) {
   int y = static_cast<int>(r.Between(fromYear, toYear));
   int m = static_cast<int>(r.Between(1, 12));
@@ -161,8 +175,8 @@ StHostStatus HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed
                                                 : Pick(r, kKinds, 9);
 
     // Codes: mostly the running number; now and then one the export remarks on.
-    std::string code = Decimal(i + 1);
-    if (r.Chance(5)) code = "K-" + Decimal(i + 1);
+    std::string code = RunningCode(i + 1);
+    if (r.Chance(5)) code = "K-" + code;
     else if (r.Chance(5)) code = Decimal(10000000 + i);
     else if (r.Chance(3) && !recentCodes.empty()) code = recentCodes[r.Below(recentCodes.size())];
     if (recentCodes.size() < 64) recentCodes.push_back(code);

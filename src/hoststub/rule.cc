@@ -230,12 +230,17 @@ long ClRuleGenkashokyaku::GetCount(long* count) {
 
 long ClRuleGenkashokyaku::Move(long index, StKOTEISHISANINFO* asset, StKOTEINENINFO* year,
                                StKOTEITSUKIINFO* months) {
-  if (asset) std::memset(asset, 0, sizeof *asset);
-  if (year) std::memset(year, 0, sizeof *year);
+  // Every record comes back zeroed where nothing is stored in it; a row read
+  // ahead is copied whole, so only the other ways out clear the records.
+  auto cleared = [&](long rc) {
+    if (asset) std::memset(asset, 0, sizeof *asset);
+    if (year) std::memset(year, 0, sizeof *year);
+    return rc;
+  };
   if (months) std::memset(months, 0, sizeof *months);
-  if (HostFaultHit(HostFault_Move)) return HostFail(kHostErrFault, "Move failed");
-  if (!asset || !year) return kHostErrBadArgument;
-  if (!impl_->assets.stmt) return HostFail(kHostErrBadArgument, "Move before MoveReady");
+  if (HostFaultHit(HostFault_Move)) return cleared(HostFail(kHostErrFault, "Move failed"));
+  if (!asset || !year) return cleared(kHostErrBadArgument);
+  if (!impl_->assets.stmt) return cleared(HostFail(kHostErrBadArgument, "Move before MoveReady"));
   if (impl_->ahead.Running()) {
     long rc = 0;
     if (const HsReadAhead::Row* row = impl_->ahead.Next(index, &rc)) {
@@ -243,9 +248,10 @@ long ClRuleGenkashokyaku::Move(long index, StKOTEISHISANINFO* asset, StKOTEINENI
       std::memcpy(year, &row->year, sizeof *year);
       return 0;
     }
-    if (rc != 0) return rc;
+    if (rc != 0) return cleared(rc);
     // Any other index than the next: the walk goes on here.
   }
+  cleared(0);
   long rc = impl_->assets.Seek(index, 0, "reading the ledger");
   if (rc != 0) return rc;
   sqlite3_stmt* stmt = impl_->assets.stmt;
