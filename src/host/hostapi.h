@@ -40,6 +40,9 @@ class ClAccConnect {
   // error) when the host database is missing or unreadable or nobody is
   // logged in.
   long Initiate();
+  // The explanation of the last failed Initiate (UTF-8, as it went to
+  // standard error, without the program prefix), or "" when it succeeded.
+  const char* InitiateFailure() const;
   long ExpSysLink();
   // A message box (owner, text, caption, style) through the installed
   // presenter; "ES_APRPACKAGENAME" in the text becomes the host's name.
@@ -58,6 +61,7 @@ class ClAccConnect {
  private:
   int appType_ = -1;
   long useDataType_ = -1;
+  bool initiateFailed_ = false;
 };
 
 // The logged-in user (QuillBCore).

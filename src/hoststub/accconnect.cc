@@ -69,9 +69,12 @@ long ClAccConnect::Initiate() {
   HostTraceCall("Initiate");
   long rc = HostDbOpen();
   if (rc == 0) rc = CheckLoggedIn();
+  initiateFailed_ = rc != 0;
   if (rc != 0) std::fprintf(stderr, "quill-host: %s\n", HostLastError());
   return rc;
 }
+
+const char* ClAccConnect::InitiateFailure() const { return initiateFailed_ ? HostLastError() : ""; }
 
 long ClAccConnect::ExpSysLink() {
   HostTraceCall("ExpSysLink");

@@ -8,7 +8,7 @@
 #include "app/batchmode.h"
 #include "app/edition.h"
 #include "app/exportapp.h"
-#include "hoststub/admin.h"
+#include "host/hostapi.h"
 #include "quill_version.h"
 
 #ifdef QUILL_WITH_QT
@@ -32,7 +32,7 @@ int RunWindow(const ClEdition& edition, int argc, char** argv) {
   app.InitInstance();
   // The host explained itself on standard error, which a desktop user never
   // sees: the same reason goes into a box before the program ends.
-  const std::string reason = app.hostUnreachable() ? HostLastError() : "";
+  const std::string reason = app.hostUnreachable() ? ClAccConnect::Inst()->InitiateFailure() : "";
   const int status = app.ExitInstance();
   if (app.hostUnreachable()) QtShowHostUnreachable(reason);
   return status;

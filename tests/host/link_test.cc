@@ -26,6 +26,12 @@ class LinkTest : public HostHomeTest {
     CaptureStderr();
     long rc = ClAccConnect::Inst()->Initiate();
     *err = GetCapturedStderr();
+    // The same explanation stays available for a window to show.
+    const std::string failure = ClAccConnect::Inst()->InitiateFailure();
+    EXPECT_EQ(rc != 0 ? "quill-host: " + failure + "\n" : "", *err);
+    if (rc != 0) {
+      EXPECT_FALSE(failure.empty());
+    }
     return rc;
   }
 };
