@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fileapi.h"
+#include "platform/process.h"
 #include "platform/sys.h"
 #include "platform/winworld.h"
 
@@ -37,12 +38,20 @@ int PlFolderLock::Lock(const char* winFolder, int waitMs) {
   int err = plsys::OpenFolder(posix.c_str(), &fd);
   if (err != 0) return err;
   const long long deadline = NowMs() + (waitMs > 0 ? waitMs : 0);
+  // While it waits, the program's windows stay painted and act on nothing
+  // the user does to them; what was clicked or typed meanwhile is dropped
+  // once the wait is over, as while the log viewer runs.
+  PlMessagePump* const pump = PlGetMessagePump();
+  bool waited = false;
   for (;;) {
     err = plsys::TryLock(fd);
     if (err != EWOULDBLOCK || NowMs() >= deadline) break;
+    if (pump != nullptr) pump->DispatchPaint();
+    waited = true;
     const timespec pause = {0, 20 * 1000 * 1000};
     nanosleep(&pause, nullptr);
   }
+  if (waited && pump != nullptr) pump->DiscardPending();
   if (err != 0) {
     ::close(fd);
     return err;

@@ -24,7 +24,9 @@ class PlFolderLock {
   // Takes the lock of the folder at winFolder (a Windows path; "" is the
   // current folder), waiting at most waitMs milliseconds while another run
   // holds it. 0 when held; EWOULDBLOCK when the wait ran out; else the errno
-  // of the failure (the folder missing or unreadable).
+  // of the failure (the folder missing or unreadable). While it waits, the
+  // installed message pump (PlSetMessagePump) keeps the windows painted; the
+  // user's input of that time is dropped when the wait ends.
   int Lock(const char* winFolder, int waitMs);
   void Unlock();
   bool held() const { return fd_ >= 0; }

@@ -18,9 +18,21 @@
 #include "platform/fileapi.h"
 #include "platform/folderlock.h"
 #include "platform/interrupt.h"
+#include "platform/process.h"
 #include "temp_home.h"
 
 namespace {
+
+// Counts what a wait asks of the message pump.
+class PaintCountingPump : public PlMessagePump {
+ public:
+  void DispatchPending(int) override { ++others; }
+  void DispatchPaint() override { ++paints; }
+  void DiscardPending() override { ++discards; }
+  int paints = 0;
+  int discards = 0;
+  int others = 0;
+};
 
 long NowMs() {
   timespec ts;
@@ -36,15 +48,25 @@ TEST_F(PlHomeTest, FolderLockWaitsABoundedTimeForAnotherHolder) {
   ASSERT_EQ(first.Lock("C:\\out\\", 0), 0);
   // Another open of the folder (as another process would have) cannot take
   // it, and gives up after the wait.
+  // Meanwhile the windows are kept painted, and the user's input of that
+  // time is dropped once, at the end.
   PlFolderLock second;
+  PaintCountingPump pump;
+  PlMessagePump* const before = PlSetMessagePump(&pump);
   const long start = NowMs();
   EXPECT_EQ(second.Lock("C:\\out\\", 200), EWOULDBLOCK);
   EXPECT_GE(ElapsedMs(start), 190);
   EXPECT_LT(ElapsedMs(start), 5000);
   EXPECT_FALSE(second.held());
-  // Released: taken at once. Another folder was never held.
+  EXPECT_GE(pump.paints, 2);
+  EXPECT_EQ(pump.discards, 1);
+  // Released: taken at once, without a wait to paint through. Another
+  // folder was never held.
   first.Unlock();
+  pump.paints = pump.discards = 0;
   EXPECT_EQ(second.Lock("C:\\out", 0), 0);
+  EXPECT_EQ(pump.paints + pump.discards, 0);
+  PlSetMessagePump(before);
   PlFolderLock other;
   EXPECT_EQ(other.Lock("C:\\", 0), 0);
   // A missing folder is an error of its own, not a busy one.
