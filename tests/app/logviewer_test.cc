@@ -7,6 +7,7 @@
 #include "app/logviewer.h"
 #include "support/app_world.h"
 #include "platform/process.h"
+#include "support/recording_pump.h"
 
 namespace {
 
@@ -20,16 +21,6 @@ TEST_F(LogViewer, CommandLineQuotesTheLogPath) {
             "C:\\Program Files\\Windows NT\\Accessories\\Wordpad.exe \"C:\\out put\\QuillTalSysErr.txt\"");
 }
 
-// Records what the wait did with the user interface.
-class RecordingPump : public PlMessagePump {
- public:
-  void DispatchPending(int) override { calls.push_back("pending"); }
-  void DispatchPaint() override {
-    if (calls.empty() || calls.back() != "paint") calls.push_back("paint");
-  }
-  void DiscardPending() override { calls.push_back("discard"); }
-  std::vector<std::string> calls;
-};
 
 TEST_F(LogViewer, WaitsForTheEditorAndDropsInputGivenMeanwhile) {
   RecordingPump pump;

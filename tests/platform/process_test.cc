@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "support/recording_pump.h"
 #include "temp_home.h"
 
 namespace {
@@ -28,14 +29,6 @@ class PlProcessTest : public PlHomeTest {
   }
 };
 
-class CountingPump : public PlMessagePump {
- public:
-  void DispatchPending(int) override { ++other; }
-  void DispatchPaint() override { ++paints; }
-  void DiscardPending() override { ++other; }
-  int paints = 0;
-  int other = 0;
-};
 
 TEST_F(PlProcessTest, ArgumentsByTheWindowsRules) {
   MakeDirs(home_ + "/drive_c/Work Dir");
@@ -96,7 +89,7 @@ TEST_F(PlProcessTest, FailuresToStart) {
 }
 
 TEST_F(PlProcessTest, WaitDispatchesPaintOnly) {
-  CountingPump pump;
+  RecordingPump pump;
   PlProcess p;
   ASSERT_TRUE(PlStartProcess(("\"" + HelperWin() + "\" --sleep-ms 300").c_str(), "C:\\", &p));
   EXPECT_GT(p.pid, 0);
@@ -106,7 +99,7 @@ TEST_F(PlProcessTest, WaitDispatchesPaintOnly) {
   EXPECT_GE(pump.paints, 2);
   // About every 50 ms, not in a busy loop.
   EXPECT_LE(pump.paints, static_cast<int>(elapsed / 50 + 1)) << elapsed;
-  EXPECT_EQ(pump.other, 0);
+  EXPECT_EQ(pump.pendings + pump.discards, 0);
   EXPECT_EQ(p.pid, -1);
   EXPECT_EQ(PlWaitProcess(&p, &pump), -1);  // nothing left to wait for
 

@@ -18,21 +18,10 @@
 #include "platform/fileapi.h"
 #include "platform/folderlock.h"
 #include "platform/interrupt.h"
-#include "platform/process.h"
+#include "support/recording_pump.h"
 #include "temp_home.h"
 
 namespace {
-
-// Counts what a wait asks of the message pump.
-class PaintCountingPump : public PlMessagePump {
- public:
-  void DispatchPending(int) override { ++others; }
-  void DispatchPaint() override { ++paints; }
-  void DiscardPending() override { ++discards; }
-  int paints = 0;
-  int discards = 0;
-  int others = 0;
-};
 
 long NowMs() {
   timespec ts;
@@ -51,7 +40,7 @@ TEST_F(PlHomeTest, FolderLockWaitsABoundedTimeForAnotherHolder) {
   // Meanwhile the windows are kept painted, and the user's input of that
   // time is dropped once, at the end.
   PlFolderLock second;
-  PaintCountingPump pump;
+  RecordingPump pump;
   PlMessagePump* const before = PlSetMessagePump(&pump);
   const long start = NowMs();
   EXPECT_EQ(second.Lock("C:\\out\\", 200), EWOULDBLOCK);
@@ -63,9 +52,9 @@ TEST_F(PlHomeTest, FolderLockWaitsABoundedTimeForAnotherHolder) {
   // Released: taken at once, without a wait to paint through. Another
   // folder was never held.
   first.Unlock();
-  pump.paints = pump.discards = 0;
+  pump = RecordingPump();
   EXPECT_EQ(second.Lock("C:\\out", 0), 0);
-  EXPECT_EQ(pump.paints + pump.discards, 0);
+  EXPECT_TRUE(pump.calls.empty());
   PlSetMessagePump(before);
   PlFolderLock other;
   EXPECT_EQ(other.Lock("C:\\", 0), 0);
