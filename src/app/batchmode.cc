@@ -159,10 +159,14 @@ void ClPrintLogPresenter::ShowLog(const char* logPath) {
   }
   // Line by line, so that a large log costs no more memory than a small one.
   // Entries end with CR LF; the terminal wants plain line ends. No entry comes
-  // near the buffer, whose overflow would only shorten what is shown.
+  // near the buffer, whose overflow would only shorten what is shown. Lines
+  // are gathered into batches converted and written in one go each: a log of
+  // a large ledger has hundreds of thousands of lines.
   file.SetBinary(true);
   char line[4096];
   std::size_t len = 0;
+  std::string batch;
+  batch.reserve(kPrintBatch + sizeof line);
   for (;;) {
     const PlReadResult r = file.ReadLine(line, sizeof line, &len);
     if (r == PlRead_Error) break;
@@ -172,14 +176,36 @@ void ClPrintLogPresenter::ShowLog(const char* logPath) {
     const std::string_view text(line, got);
     tally_.Line(text);
     if (!quiet_) {
-      if (PlIsAscii(text) || !PlCp932ToUtf8(text, &utf8)) utf8.assign(text);
-      utf8.push_back('\n');
-      std::fwrite(utf8.data(), 1, utf8.size(), out_);
+      batch.append(text);
+      batch.push_back('\n');
+      if (batch.size() >= kPrintBatch) PrintCp932(batch, &utf8);
     }
     if (r == PlRead_End) break;
   }
+  if (!quiet_) PrintCp932(batch, &utf8);
   file.Close();
   std::fflush(out_);
+}
+
+// Writes the CP932 lines in `lines` in UTF-8 and empties it. A line that
+// does not convert is shown as it is, as alone it would be.
+void ClPrintLogPresenter::PrintCp932(std::string& lines, std::string* utf8) {
+  if (PlCp932ToUtf8(lines, utf8)) {
+    std::fwrite(utf8->data(), 1, utf8->size(), out_);
+  } else {
+    std::string_view rest(lines);
+    while (!rest.empty()) {
+      const std::size_t lf = rest.find('\n');
+      const std::string_view one = rest.substr(0, lf == rest.npos ? rest.size() : lf + 1);
+      if (PlCp932ToUtf8(one, utf8)) {
+        std::fwrite(utf8->data(), 1, utf8->size(), out_);
+      } else {
+        std::fwrite(one.data(), 1, one.size(), out_);
+      }
+      rest.remove_prefix(one.size());
+    }
+  }
+  lines.clear();
 }
 
 void ClPrintLogSink::Entry(const char* text, std::size_t n) {

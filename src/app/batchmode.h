@@ -73,6 +73,10 @@ class ClPrintLogPresenter : public ClLogPresenter {
   const ClLogTally& tally() const { return tally_; }
 
  private:
+  // Bytes of lines gathered before they are converted and written.
+  static constexpr std::size_t kPrintBatch = 64 * 1024;
+  void PrintCp932(std::string& lines, std::string* utf8);
+
   std::FILE* out_;
   bool quiet_;
   ClLogTally tally_;

@@ -60,8 +60,14 @@ void HsReadAhead::Run() {
   long pos = 0;
   for (long seq = 0; pos < count_; ++seq) {
     {
+      // A full ring waits until half of it was given back: every wait
+      // costs both threads a wake-up, so there are few of them.
       std::unique_lock<std::mutex> lock(mu_);
-      cv_.wait(lock, [&] { return quit_ || seq - consumed_ < kBlocks; });
+      if (seq - consumed_ >= kBlocks) {
+        readerWaiting_ = true;
+        cv_.wait(lock, [&] { return quit_ || seq - consumed_ <= kBlocks / 2; });
+        readerWaiting_ = false;
+      }
       if (quit_) return;
     }
     Block& b = blocks_[seq % kBlocks];
@@ -115,7 +121,7 @@ const HsReadAhead::Row* HsReadAhead::Next(long index, long* rc) {
     std::unique_lock<std::mutex> lock(mu_);
     if (block_ != nullptr) {
       ++consumed_;
-      cv_.notify_all();
+      if (readerWaiting_ && produced_ - consumed_ <= kBlocks / 2) cv_.notify_all();
     }
     cv_.wait(lock, [&] { return produced_ > consumed_; });
     block_ = &blocks_[consumed_ % kBlocks];

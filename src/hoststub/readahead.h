@@ -84,6 +84,7 @@ class HsReadAhead {
   long produced_ = 0;  // blocks handed out by the thread
   long consumed_ = 0;  // blocks given back by the caller
   bool quit_ = false;
+  bool readerWaiting_ = false;  // the thread waits for blocks given back
   // The caller's side.
   bool running_ = false;
   long next_ = 0;            // position of the next row

@@ -12,7 +12,7 @@
 #include "platform/winworld.h"
 #include "platform/writebehind.h"
 
-PlFile::PlFile() : buf_(new char[kBufSize]) {}
+PlFile::PlFile() : cap_(kReadBufSize), buf_(new char[kReadBufSize]) {}
 
 PlFile::~PlFile() {
   if (fd_ >= 0) Close();
@@ -95,8 +95,12 @@ bool PlFile::Open(const char* winPath, int flags, int createMode) {
   writing_ = write;
   if (write && behind_ == nullptr) {
     // Made here, not with the first full buffer: writing allocates nothing.
+    // Pages of the buffers that are never filled are never touched.
+    delete[] buf_;
+    buf_ = new char[kWriteBufSize];
+    spare_ = new char[kWriteBufSize];
+    cap_ = kWriteBufSize;
     behind_ = new PlWriteBehind;
-    spare_ = new char[kBufSize];
   }
   return true;
 }
@@ -130,21 +134,20 @@ bool PlFile::FlushBehind() {
   const std::size_t n = pos_;
   pos_ = 0;
   if (PlFaultHit(PlFault_Write)) return Fail(ENOSPC);
-  behind_->Start(fd_, buf_, n);
+  // The hint to start writing to the disk goes with the write, so that the
+  // writing thread makes that system call too.
+  unsynced_ += n;
+  const bool writeback = unsynced_ >= kWritebackChunk;
+  if (writeback) unsynced_ = 0;
+  behind_->Start(fd_, buf_, n, writeback);
   std::swap(buf_, spare_);
   return true;
 }
 
 bool PlFile::WaitBehind() {
   if (behind_ == nullptr || !behind_->Busy()) return true;
-  std::size_t done;
-  const int err = behind_->Wait(&done);
-  unsynced_ += done;
+  const int err = behind_->Wait();
   if (err != 0) return Fail(err);
-  if (unsynced_ >= kWritebackChunk) {
-    plsys::StartWriteback(fd_, 0, 0);
-    unsynced_ = 0;
-  }
   return true;
 }
 
@@ -156,12 +159,12 @@ bool PlFile::WriteSlow(const char* p, std::size_t n) {
     return false;
   }
   if (binary_) {
-    if (n <= kBufSize - pos_) {
+    if (n <= cap_ - pos_) {
       std::memcpy(buf_ + pos_, p, n);
       pos_ += n;
       return true;
     }
-    if (n >= kBufSize) return Flush() && WriteOut(p, n);
+    if (n >= cap_) return Flush() && WriteOut(p, n);
     if (!FlushBehind()) return false;
     std::memcpy(buf_, p, n);
     pos_ = n;
@@ -170,8 +173,8 @@ bool PlFile::WriteSlow(const char* p, std::size_t n) {
   // Text mode: every LF leaves as CR LF. The text between line feeds is
   // copied in pieces as large as the buffer takes.
   while (n > 0) {
-    if (kBufSize - pos_ < 2 && !FlushBehind()) return false;
-    const std::size_t room = kBufSize - pos_ - 1;  // keeps a byte for CR LF
+    if (cap_ - pos_ < 2 && !FlushBehind()) return false;
+    const std::size_t room = cap_ - pos_ - 1;  // keeps a byte for CR LF
     const std::size_t span = n < room ? n : room;
     const char* lf = static_cast<const char*>(std::memchr(p, '\n', span));
     const std::size_t plain = lf ? static_cast<std::size_t>(lf - p) : span;
@@ -229,7 +232,7 @@ bool PlFile::Close() {
 
 bool PlFile::FillReadBuffer() {
   std::size_t got;
-  const int err = plsys::Read(fd_, buf_, kBufSize, &got);
+  const int err = plsys::Read(fd_, buf_, cap_, &got);
   pos_ = 0;
   end_ = 0;
   if (err != 0) return Fail(err);

@@ -4,7 +4,9 @@
 // bad states, line reading, and large writes. Data is collected in a 64 KiB
 // buffer and reaches the file in large write(2) calls; Close() flushes, makes
 // a written file durable (fsync) and reports any failure on the way, so a
-// caller that sees Close() succeed knows the bytes are on disk.
+// caller that sees Close() succeed knows the bytes are on disk. A file opened
+// for writing gets two 1 MiB buffers instead: one fills while a thread of its
+// own writes the other.
 //
 // Text mode (the default after Open) turns LF into CR LF when writing and
 // CR LF into LF when reading; binary mode passes bytes unchanged.
@@ -54,7 +56,7 @@ class PlFile {
   bool Write(const char* p, std::size_t n) {
     // writing_ also keeps a file opened for reading (or not at all) from
     // taking bytes it would never write.
-    if (binary_ && writing_ && n <= kBufSize - pos_ && !fail_) {
+    if (binary_ && writing_ && n <= cap_ - pos_ && !fail_) {
       std::memcpy(buf_ + pos_, p, n);
       pos_ += n;
       return true;
@@ -83,7 +85,9 @@ class PlFile {
   int error() const { return errno_; }
 
  private:
-  static constexpr std::size_t kBufSize = 64 * 1024;
+  static constexpr std::size_t kReadBufSize = 64 * 1024;
+  // Each hand-over to the writing thread wakes it: few and large ones.
+  static constexpr std::size_t kWriteBufSize = 1024 * 1024;
   // Bytes written between two hints to start writing them to the disk.
   static constexpr std::size_t kWritebackChunk = 8 * 1024 * 1024;
   bool WriteSlow(const char* p, std::size_t n);
@@ -106,9 +110,10 @@ class PlFile {
   std::size_t pos_ = 0;   // write: bytes buffered; read: next byte
   std::size_t end_ = 0;   // read: bytes in the buffer
   std::size_t unsynced_ = 0;  // write: bytes written since the last writeback hint
+  std::size_t cap_;  // bytes buf_ holds
   char* buf_;
-  PlWriteBehind* behind_ = nullptr;  // made with the first full buffer
-  char* spare_ = nullptr;            // the buffer being written behind
+  PlWriteBehind* behind_ = nullptr;  // made when the file is opened for writing
+  char* spare_ = nullptr;            // the buffer being written behind (cap_ bytes)
 };
 
 #endif  // QUILL_PLATFORM_FILE_H_

@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include "platform/sys.h"
+
 PlWriteBehind::PlWriteBehind() : thread_(&PlWriteBehind::Run, this) {}
 
 PlWriteBehind::~PlWriteBehind() {
@@ -14,12 +16,13 @@ PlWriteBehind::~PlWriteBehind() {
   thread_.join();
 }
 
-void PlWriteBehind::Start(int fd, const char* p, std::size_t n) {
+void PlWriteBehind::Start(int fd, const char* p, std::size_t n, bool writeback) {
   {
     std::lock_guard<std::mutex> lock(mu_);
     fd_ = fd;
     p_ = p;
     n_ = n;
+    writeback_ = writeback;
     done_ = 0;
     err_ = 0;
     ready_ = true;
@@ -50,6 +53,7 @@ void PlWriteBehind::Run() {
     const int fd = fd_;
     const char* p = p_;
     std::size_t n = n_;
+    const bool writeback = writeback_;
     lock.unlock();
     std::size_t done = 0;
     int err = 0;
@@ -68,6 +72,7 @@ void PlWriteBehind::Run() {
       n -= static_cast<std::size_t>(r);
       done += static_cast<std::size_t>(r);
     }
+    if (err == 0 && writeback) plsys::StartWriteback(fd, 0, 0);
     lock.lock();
     done_ = done;
     err_ = err;

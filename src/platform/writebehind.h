@@ -24,8 +24,10 @@ class PlWriteBehind {
   PlWriteBehind& operator=(const PlWriteBehind&) = delete;
 
   // Writes the n bytes at p to fd on the writing thread; p stays the
-  // caller's to keep unchanged until Wait. Only after Wait (or first).
-  void Start(int fd, const char* p, std::size_t n);
+  // caller's to keep unchanged until Wait. Only after Wait (or first). With
+  // `writeback`, a written file is then handed to the disk (what of it is
+  // not on its way yet), so that a sync at its end waits for its tail only.
+  void Start(int fd, const char* p, std::size_t n, bool writeback = false);
   // Waits for the write Start began (none: returns at once). 0 or the errno
   // value of the failed write; *written (optional) gets the bytes written.
   int Wait(std::size_t* written = nullptr);
@@ -39,6 +41,7 @@ class PlWriteBehind {
   int fd_ = -1;
   const char* p_ = nullptr;
   std::size_t n_ = 0;
+  bool writeback_ = false;
   std::size_t done_ = 0;
   int err_ = 0;
   bool busy_ = false;  // a write was started and not yet waited for

@@ -290,4 +290,32 @@ TEST_F(BatchMode, LogIsPrintedEntryByEntryInUtf8) {
   EXPECT_EQ(printed, U8("Validation log: C:\\log.txt\n\n＜ERROR＞\n資産コード｢A-1｣\n\n＜WARNING＞\nx\n"));
 }
 
+// A log of a large ledger: many batches of lines, one line that is no CP932
+// (a lead byte before a space), shown as it is while all others convert.
+TEST_F(BatchMode, LargeLogPrintsEveryLineAndKeepsAnUnconvertibleOne) {
+  std::string log, expected = "Validation log: C:\\big.txt\n";
+  for (int i = 0; i < 20000; ++i) {
+    const std::string n = std::to_string(i);
+    log += "＜WARNING＞\r\n資産名称｢" + n + "｣\r\n\r\n";
+    expected += U8("＜WARNING＞\n資産名称｢") + n + U8("｣\n\n");
+    if (i == 15000) {
+      log += "bad \x81 here\r\n";
+      expected += "bad \x81 here\n";
+    }
+  }
+  WriteWinFile("C:\\big.txt", log);
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ClPrintLogPresenter presenter(out);
+  presenter.ShowLog("C:\\big.txt");
+  std::rewind(out);
+  std::string printed;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) printed.append(buf, n);
+  std::fclose(out);
+  EXPECT_TRUE(printed == expected) << printed.size() << " bytes printed, " << expected.size()
+                                   << " expected";
+  EXPECT_EQ(presenter.tally().warnings(), 20000);
+}
+
 }  // namespace

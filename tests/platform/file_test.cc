@@ -180,7 +180,8 @@ TEST_F(PlFileTest, WriteFailureIsReported) {
   EXPECT_FALSE(f.IsOpen());
 
   // A write larger than the buffer fails at once, and later writes fail too.
-  std::string big(100000, 'b');
+  const std::string big(3 << 20, 'b');
+  const std::string medium(100000, 'm');
   ASSERT_TRUE(f.Open("C:\\w.bin", PlOpen_Write));
   f.SetBinary(true);
   PlFaultArm(PlFault_Write, 1);
@@ -193,11 +194,13 @@ TEST_F(PlFileTest, WriteFailureIsReported) {
     PlFaultReset();
     ASSERT_TRUE(f.Open("C:\\loop.txt", PlOpen_Write | PlOpen_Truncate));
     PlFaultArm(PlFault_Write, n);
-    for (int i = 0; i < 5; ++i) f.Write(big.data(), big.size());
+    // Buffers handed to the writing thread, then one write straight through.
+    for (int i = 0; i < 30; ++i) f.Write(medium.data(), medium.size());
+    f.Write(big.data(), big.size());
     const bool closed = f.Close();
     if (!PlFaultFired(PlFault_Write)) {
       EXPECT_TRUE(closed);
-      EXPECT_EQ(ReadFile("drive_c/loop.txt").size(), 5 * big.size());
+      EXPECT_EQ(ReadFile("drive_c/loop.txt").size(), 30 * medium.size() + big.size());
       break;
     }
     EXPECT_FALSE(closed) << n;
@@ -212,7 +215,7 @@ TEST_F(PlFileTest, SmallWritesOverManyBuffersArriveInOrder) {
   ASSERT_TRUE(f.Open("C:\\order.bin", PlOpen_Write));
   f.SetBinary(true);
   char chunk[97];
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < 40000; ++i) {  // about 4 MB: several buffers
     std::memset(chunk, 'a' + i % 26, sizeof chunk);
     std::snprintf(chunk, sizeof chunk, "%d;", i);
     ASSERT_TRUE(f.Write(chunk, sizeof chunk));

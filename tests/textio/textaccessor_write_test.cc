@@ -461,10 +461,11 @@ TEST_F(TextAccessorWriteTest, StreamFailureIsReportedByEveryLaterWrite) {
   ASSERT_EQ(file.Open("C:\\out.txt", TFOpen_Write | TFOpen_Overwrite), 0);
   file.Attach(&acc);
   PlFaultArm(PlFault_Write, 1);
+  // About 5 MB: more than a stream buffers before it writes.
   int written = 0;
-  while (written < 1000 && acc.Write() == 0) ++written;
+  while (written < 5000 && acc.Write() == 0) ++written;
   EXPECT_TRUE(PlFaultFired(PlFault_Write));
-  EXPECT_LT(written, 1000);
+  EXPECT_LT(written, 5000);
   EXPECT_EQ(acc.Write(), -1);
   EXPECT_EQ(acc.ItemNameWrite(), -1);
   EXPECT_EQ(acc.CommentWrite("x"), -1);
