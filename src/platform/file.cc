@@ -38,7 +38,7 @@ bool PlFile::Open(const char* winPath, int flags, int createMode) {
   fail_ = bad_ = eof_ = false;
   errno_ = 0;
   pos_ = end_ = 0;
-  unsynced_ = 0;
+  written_ = hinted_ = dropped_ = 0;
   binary_ = false;
   writing_ = false;
 
@@ -80,6 +80,9 @@ bool PlFile::Open(const char* winPath, int flags, int createMode) {
       // A new file takes the permissions asked for whatever the umask.
       err = plsys::Chmod(fd, static_cast<unsigned>(createMode));
     }
+    // Appended bytes land after what the file holds.
+    if (err == 0 && (flags & PlOpen_Append))
+      written_ = hinted_ = dropped_ = static_cast<std::size_t>(st.st_size);
     if (err != 0) {
       plsys::Close(fd);
       // A file this open created exclusively is its own to take back.
@@ -116,13 +119,23 @@ bool PlFile::WriteOut(const char* p, std::size_t n) {
     if (done == 0) return Fail(EIO);
     p += done;
     n -= done;
-    unsynced_ += done;
-  }
-  if (unsynced_ >= kWritebackChunk) {
-    plsys::StartWriteback(fd_, 0, 0);  // the whole file: what is not on its way yet
-    unsynced_ = 0;
+    PlWritebackHintCarryOut(fd_, NextHint(done));
   }
   return true;
+}
+
+PlWritebackHint PlFile::NextHint(std::size_t n) {
+  PlWritebackHint hint;
+  written_ += n;
+  if (written_ - hinted_ >= kWritebackChunk) {
+    hint.startAt = hinted_;
+    hint.startLength = written_ - hinted_;
+    hint.dropAt = dropped_;
+    hint.dropLength = hinted_ - dropped_;
+    dropped_ = hinted_;
+    hinted_ = written_;
+  }
+  return hint;
 }
 
 // The write fault point is passed here, in the order the writes are issued;
@@ -134,12 +147,9 @@ bool PlFile::FlushBehind() {
   const std::size_t n = pos_;
   pos_ = 0;
   if (PlFaultHit(PlFault_Write)) return Fail(ENOSPC);
-  // The hint to start writing to the disk goes with the write, so that the
-  // writing thread makes that system call too.
-  unsynced_ += n;
-  const bool writeback = unsynced_ >= kWritebackChunk;
-  if (writeback) unsynced_ = 0;
-  behind_->Start(fd_, buf_, n, writeback);
+  // The hint to the disk goes with the write, so that the writing thread
+  // makes those system calls too (the drop waits for the disk).
+  behind_->Start(fd_, buf_, n, NextHint(n));
   std::swap(buf_, spare_);
   return true;
 }

@@ -6,7 +6,9 @@
 // a written file durable (fsync) and reports any failure on the way, so a
 // caller that sees Close() succeed knows the bytes are on disk. A file opened
 // for writing gets two 1 MiB buffers instead: one fills while a thread of its
-// own writes the other.
+// own writes the other, and a large file is handed to the disk as it grows
+// and dropped from the system's cache once there, so that the sync at Close
+// waits for its tail only and the file does not crowd the machine's memory.
 //
 // Text mode (the default after Open) turns LF into CR LF when writing and
 // CR LF into LF when reading; binary mode passes bytes unchanged.
@@ -17,6 +19,7 @@
 #include <cstring>
 
 class PlWriteBehind;
+struct PlWritebackHint;
 
 enum PlOpenFlags {
   PlOpen_Read = 1,       // reading; the file must exist
@@ -88,8 +91,12 @@ class PlFile {
   static constexpr std::size_t kReadBufSize = 64 * 1024;
   // Each hand-over to the writing thread wakes it: few and large ones.
   static constexpr std::size_t kWriteBufSize = 1024 * 1024;
-  // Bytes written between two hints to start writing them to the disk.
+  // Bytes written between two hints to the disk: each hint starts writing
+  // the bytes written since the one before, and drops from the cache the
+  // bytes that one started writing.
   static constexpr std::size_t kWritebackChunk = 8 * 1024 * 1024;
+  // The hint due once n more bytes are written (lengths 0 when none is).
+  PlWritebackHint NextHint(std::size_t n);
   bool WriteSlow(const char* p, std::size_t n);
   bool WriteOut(const char* p, std::size_t n);
   // A full buffer goes to the writing thread while the other one fills.
@@ -109,7 +116,11 @@ class PlFile {
   int errno_ = 0;
   std::size_t pos_ = 0;   // write: bytes buffered; read: next byte
   std::size_t end_ = 0;   // read: bytes in the buffer
-  std::size_t unsynced_ = 0;  // write: bytes written since the last writeback hint
+  // Writing, as offsets in the file: the bytes handed to write(2), those
+  // handed on to the disk, and those dropped from the cache after that.
+  std::size_t written_ = 0;
+  std::size_t hinted_ = 0;
+  std::size_t dropped_ = 0;
   std::size_t cap_;  // bytes buf_ holds
   char* buf_;
   PlWriteBehind* behind_ = nullptr;  // made when the file is opened for writing

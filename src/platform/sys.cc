@@ -70,6 +70,15 @@ void StartWriteback(int fd, std::size_t offset, std::size_t n) {
 #endif
 }
 
+void DropWritten(int fd, std::size_t offset, std::size_t n) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(n),
+                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                        SYNC_FILE_RANGE_WAIT_AFTER);
+#endif
+  ::posix_fadvise(fd, static_cast<off_t>(offset), static_cast<off_t>(n), POSIX_FADV_DONTNEED);
+}
+
 int Close(int fd) {
   const bool fault = PlFaultHit(PlFault_Close);
   // close(2) is not retried: after EINTR the descriptor is already gone.

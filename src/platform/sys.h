@@ -26,6 +26,13 @@ int Sync(int fd);
 // that a later Sync has less to wait for. Only a hint: nothing is reported
 // and nothing changes when the system cannot take it.
 void StartWriteback(int fd, std::size_t offset, std::size_t n);
+// Waits until the file's bytes [offset, offset + n), written and handed to
+// the disk earlier, are on it, then lets the system drop them from its
+// cache: a file far larger than the memory meant for it streams through
+// the same pages instead of crowding out what others keep cached. Only a
+// hint as well; a failed write of those bytes is reported by the Sync that
+// ends the file.
+void DropWritten(int fd, std::size_t offset, std::size_t n);
 // The descriptor is released even when the result is a failure.
 int Close(int fd);
 int Rename(const char* from, const char* to);

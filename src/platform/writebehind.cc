@@ -5,6 +5,11 @@
 
 #include "platform/sys.h"
 
+void PlWritebackHintCarryOut(int fd, const PlWritebackHint& hint) {
+  if (hint.startLength > 0) plsys::StartWriteback(fd, hint.startAt, hint.startLength);
+  if (hint.dropLength > 0) plsys::DropWritten(fd, hint.dropAt, hint.dropLength);
+}
+
 PlWriteBehind::PlWriteBehind() : thread_(&PlWriteBehind::Run, this) {}
 
 PlWriteBehind::~PlWriteBehind() {
@@ -16,13 +21,13 @@ PlWriteBehind::~PlWriteBehind() {
   thread_.join();
 }
 
-void PlWriteBehind::Start(int fd, const char* p, std::size_t n, bool writeback) {
+void PlWriteBehind::Start(int fd, const char* p, std::size_t n, const PlWritebackHint& hint) {
   {
     std::lock_guard<std::mutex> lock(mu_);
     fd_ = fd;
     p_ = p;
     n_ = n;
-    writeback_ = writeback;
+    hint_ = hint;
     done_ = 0;
     err_ = 0;
     ready_ = true;
@@ -53,7 +58,7 @@ void PlWriteBehind::Run() {
     const int fd = fd_;
     const char* p = p_;
     std::size_t n = n_;
-    const bool writeback = writeback_;
+    const PlWritebackHint hint = hint_;
     lock.unlock();
     std::size_t done = 0;
     int err = 0;
@@ -72,7 +77,7 @@ void PlWriteBehind::Run() {
       n -= static_cast<std::size_t>(r);
       done += static_cast<std::size_t>(r);
     }
-    if (err == 0 && writeback) plsys::StartWriteback(fd, 0, 0);
+    if (err == 0) PlWritebackHintCarryOut(fd, hint);
     lock.lock();
     done_ = done;
     err_ = err;

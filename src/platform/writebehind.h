@@ -16,6 +16,19 @@
 #include <mutex>
 #include <thread>
 
+// What to ask of the disk after a write (offsets in the file; a length of
+// 0 asks nothing): start writing one range, and wait for an earlier one to
+// be written and drop it from the cache (plsys::StartWriteback and
+// plsys::DropWritten).
+struct PlWritebackHint {
+  std::size_t startAt = 0;
+  std::size_t startLength = 0;
+  std::size_t dropAt = 0;
+  std::size_t dropLength = 0;
+};
+
+void PlWritebackHintCarryOut(int fd, const PlWritebackHint& hint);
+
 class PlWriteBehind {
  public:
   PlWriteBehind();
@@ -24,10 +37,9 @@ class PlWriteBehind {
   PlWriteBehind& operator=(const PlWriteBehind&) = delete;
 
   // Writes the n bytes at p to fd on the writing thread; p stays the
-  // caller's to keep unchanged until Wait. Only after Wait (or first). With
-  // `writeback`, a written file is then handed to the disk (what of it is
-  // not on its way yet), so that a sync at its end waits for its tail only.
-  void Start(int fd, const char* p, std::size_t n, bool writeback = false);
+  // caller's to keep unchanged until Wait. Only after Wait (or first). The
+  // hint is carried out after a write that succeeded, on the same thread.
+  void Start(int fd, const char* p, std::size_t n, const PlWritebackHint& hint = {});
   // Waits for the write Start began (none: returns at once). 0 or the errno
   // value of the failed write; *written (optional) gets the bytes written.
   int Wait(std::size_t* written = nullptr);
@@ -41,7 +53,7 @@ class PlWriteBehind {
   int fd_ = -1;
   const char* p_ = nullptr;
   std::size_t n_ = 0;
-  bool writeback_ = false;
+  PlWritebackHint hint_;
   std::size_t done_ = 0;
   int err_ = 0;
   bool busy_ = false;  // a write was started and not yet waited for
