@@ -6,16 +6,20 @@
 
 #include "hoststub/hostdb.h"
 
+bool HsReadAhead::itemsAlways_ = false;
+
 bool HsReadAhead::Start(const char* path, const std::string& sql, std::int64_t first,
-                        long count, Fill fill, const char* what) {
+                        long count, Fill fill, const char* what, const ItemQuery& items) {
   Stop();
   if (path == nullptr || path[0] == '\0' || count <= 0) return false;
   if (sqlite3_open_v2(path, &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
           SQLITE_OK ||
-      !stmt_.Prepare(db_, sql.c_str())) {
+      !stmt_.Prepare(db_, sql.c_str()) || !itemCountStmt_.Prepare(db_, items.countSql) ||
+      !itemStmt_.Prepare(db_, items.sql)) {
     Stop();
     return false;
   }
+  fillItem_ = items.fill;
   sqlite3_busy_timeout(db_, 1000);
   sqlite3_bind_int64(stmt_, 1, first);
   sqlite3_bind_int64(stmt_, 2, first + count);
@@ -45,6 +49,8 @@ void HsReadAhead::Stop() {
     thread_.join();
   }
   stmt_.Finalize();
+  itemCountStmt_.Finalize();
+  itemStmt_.Finalize();
   sqlite3_close_v2(db_);
   db_ = nullptr;
   delete[] blocks_;
@@ -59,6 +65,7 @@ void HsReadAhead::Stop() {
 void HsReadAhead::Run() {
   long pos = 0;
   for (long seq = 0; pos < count_; ++seq) {
+    bool withItems;
     {
       // A full ring waits until half of it was given back: every wait
       // costs both threads a wake-up, so there are few of them.
@@ -69,10 +76,16 @@ void HsReadAhead::Run() {
         readerWaiting_ = false;
       }
       if (quit_) return;
+      // Items are read here only while the caller has a whole block more
+      // in hand than the one it works on: then this thread has time to
+      // spare, and otherwise the caller reads them itself. Whichever of
+      // the two is slower is left the lighter load.
+      withItems = itemsAlways_ || seq - consumed_ >= 2;
     }
     Block& b = blocks_[seq % kBlocks];
     b.n = 0;
     b.failAt = -1;
+    b.items.clear();
     bool failed = false;
     while (b.n < kBlockRows && pos < count_) {
       Row& row = b.rows[b.n];
@@ -96,6 +109,8 @@ void HsReadAhead::Run() {
       std::memset(&row, 0, sizeof row);
       fill_(stmt_, &row);
       row.id = first_ + pos;
+      row.itemsAt = -1;
+      if (withItems && row.itemCount > 0 && row.itemCount <= kMaxItems) ReadItems(b, row);
       ++b.n;
       ++pos;
     }
@@ -108,6 +123,33 @@ void HsReadAhead::Run() {
     }
     cv_.notify_all();
     if (failed) return;
+  }
+}
+
+void HsReadAhead::ReadItems(Block& b, Row& row) {
+  sqlite3_bind_int64(itemCountStmt_, 1, row.id);
+  const bool counted = sqlite3_step(itemCountStmt_) == SQLITE_ROW &&
+                       sqlite3_column_type(itemCountStmt_, 0) != SQLITE_NULL &&
+                       sqlite3_column_int64(itemCountStmt_, 0) == row.itemCount - 1;
+  sqlite3_reset(itemCountStmt_);
+  if (!counted) return;
+  sqlite3_bind_int64(itemStmt_, 1, 0);
+  sqlite3_bind_int64(itemStmt_, 2, row.itemCount);
+  sqlite3_bind_int64(itemStmt_, 3, row.id);
+  const std::size_t at = b.items.size();
+  std::int64_t seq = 0;
+  for (; seq < row.itemCount; ++seq) {
+    if (sqlite3_step(itemStmt_) != SQLITE_ROW || sqlite3_column_int64(itemStmt_, 0) != seq) break;
+    b.items.emplace_back();
+    StIKKATSUINFO& item = b.items.back();
+    std::memset(&item, 0, sizeof item);
+    fillItem_(itemStmt_, &item);
+  }
+  sqlite3_reset(itemStmt_);
+  if (seq == row.itemCount) {
+    row.itemsAt = static_cast<std::int64_t>(at);
+  } else {
+    b.items.resize(at);  // the caller reads them, and meets what stopped here
   }
 }
 

@@ -12,6 +12,13 @@
 // reading, with the code and explanation the caller's own walk would have
 // recorded; the read-ahead is over after it, as after any other index than
 // the next one, and the caller walks on by itself.
+//
+// The breakdown items of a row that has some (up to kMaxItems) are read
+// with it, in the same snapshot, once their count is confirmed (the last
+// item's number must be the count less one), while the thread is ahead of
+// the caller. A row whose items do not read back whole, that has none or
+// too many, or that the thread read in a hurry, carries none; the caller
+// reads those itself, meeting (and reporting) whatever stopped the thread.
 #ifndef QUILL_HOSTSTUB_READAHEAD_H_
 #define QUILL_HOSTSTUB_READAHEAD_H_
 
@@ -20,6 +27,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/records.h"
 #include "hoststub/statement.h"
@@ -29,15 +37,31 @@ struct sqlite3_stmt;
 
 class HsReadAhead {
  public:
+  // Items of one row read ahead at most; a longer list is the caller's.
+  static constexpr std::int64_t kMaxItems = 4096;
+
   // One asset row: the records Move fills, its row id and item count.
   struct Row {
     StKOTEISHISANINFO asset;
     StKOTEINENINFO year;
     std::int64_t id;
     std::int64_t itemCount;
+    // Where the row's items lie among its block's items (itemCount of
+    // them), -1 when they were not read ahead.
+    std::int64_t itemsAt;
   };
   // Fills a zeroed row from the statement's current row (run on the thread).
   using Fill = void (*)(sqlite3_stmt* stmt, Row* row);
+  // Fills a zeroed item from the statement's current row.
+  using FillItem = void (*)(sqlite3_stmt* stmt, StIKKATSUINFO* item);
+  // How to read a row's items: `countSql` gives the last item number of the
+  // asset ?1; `sql` the items of the asset ?3 numbered [?1, ?2), number
+  // first.
+  struct ItemQuery {
+    const char* countSql;
+    const char* sql;
+    FillItem fill;
+  };
 
   HsReadAhead() = default;
   ~HsReadAhead() { Stop(); }
@@ -49,7 +73,7 @@ class HsReadAhead {
   // row id, which must be first + position). False when it cannot start:
   // the caller then reads the rows itself.
   bool Start(const char* path, const std::string& sql, std::int64_t first, long count,
-             Fill fill, const char* what);
+             Fill fill, const char* what, const ItemQuery& items);
   bool Running() const { return running_; }
   // The row of position `index` when it is the next one; valid until the
   // next call. Otherwise null and the read-ahead is stopped: *rc is then
@@ -57,9 +81,19 @@ class HsReadAhead {
   const Row* Next(long index, long* rc);
   // The row Next returned last (null when none or stopped).
   const Row* Current() const { return running_ ? current_ : nullptr; }
+  // The items of the row Next returned last, when they were read ahead
+  // (null otherwise); valid until the next call of Next or Stop.
+  const StIKKATSUINFO* CurrentItems() const {
+    const Row* row = Current();
+    return row == nullptr || row->itemsAt < 0 ? nullptr : block_->items.data() + row->itemsAt;
+  }
   void Stop();
 
+  // Tests: items are read with every row, however far ahead the thread is.
+  static void SetItemsAlways(bool always) { itemsAlways_ = always; }
+
  private:
+  static bool itemsAlways_;
   static constexpr int kBlockRows = 256;
   static constexpr int kBlocks = 4;  // 1024 rows, about 2 MiB
   struct Block {
@@ -68,12 +102,18 @@ class HsReadAhead {
     int failAt = -1;   // the row whose reading failed, -1 when none
     long failCode = 0;
     std::string failWhy;
+    std::vector<StIKKATSUINFO> items;  // of the rows, one after another
   };
   void Run();
+  // Reads the items of `row` into `b` when they read back whole.
+  void ReadItems(Block& b, Row& row);
 
   sqlite3* db_ = nullptr;
   HsStatement stmt_;
+  HsStatement itemCountStmt_;
+  HsStatement itemStmt_;
   Fill fill_ = nullptr;
+  FillItem fillItem_ = nullptr;
   std::string what_;
   std::int64_t first_ = 0;
   long count_ = 0;

@@ -104,6 +104,14 @@ void FillAheadRow(sqlite3_stmt* stmt, HsReadAhead::Row* row) {
   row->itemCount = sqlite3_column_int64(stmt, 1);
 }
 
+const char kItemCountSql[] = "SELECT max(seq) FROM items WHERE assetId = ?1";
+
+// The read-ahead's item filler.
+void FillAheadItem(sqlite3_stmt* stmt, StIKKATSUINFO* item) {
+  void* const records[4] = {nullptr, nullptr, item, nullptr};
+  FillFields(stmt, 1, kItemFields, kItemFieldCount, records);
+}
+
 }  // namespace
 
 struct ClRuleGenkashokyaku::Impl {
@@ -114,6 +122,9 @@ struct ClRuleGenkashokyaku::Impl {
   std::int64_t assetCount = 0;  // as the data set's record states it
   HsStatement lastItem;  // checks a lump-sum asset's item count
   HsReadAhead ahead;  // the asset rows of a walk front to back, read ahead
+  // The items of the asset itemsOf when they were read ahead with it (then
+  // `items` has their count but no statement on them).
+  const StIKKATSUINFO* aheadItems = nullptr;
 
   ~Impl() = default;
 
@@ -145,6 +156,35 @@ struct ClRuleGenkashokyaku::Impl {
     return 0;
   }
 
+  // Puts `items` on the items of the asset `assetId` (`count` of them,
+  // confirmed). 0 or an error code.
+  long ReadItemsHere(std::int64_t assetId, std::int64_t count) {
+    aheadItems = nullptr;
+    if (!items.stmt) {
+      long rc = HostDbPrepare(kItemSql.c_str(), &items.stmt);
+      if (rc != 0) return rc;
+    }
+    sqlite3_reset(items.stmt);
+    sqlite3_bind_int64(items.stmt, 3, assetId);
+    items.first = 0;
+    items.count = static_cast<long>(count);
+    items.pos = -1;
+    itemsOf = assetId;
+    return 0;
+  }
+
+  // Items read ahead belong to the row the read-ahead stands on: before it
+  // moves on, a caller still walking them is put on a statement of its own.
+  void LeaveAheadItems() {
+    if (aheadItems == nullptr) return;
+    if (ReadItemsHere(itemsOf, items.count) != 0) {
+      itemsOf = -1;
+      items.count = 0;
+    }
+  }
+
+  static const std::string kItemSql;
+
   // The data set named by the rule's data id; 0 or an error code.
   long ResolveSet(const char* dataId) {
     if (setId >= 0) return 0;
@@ -170,6 +210,10 @@ long ClRuleBase::AttachOptLink(ClOptLink* link) {
   return 0;
 }
 
+const std::string ClRuleGenkashokyaku::Impl::kItemSql =
+    "SELECT seq" + HostColumnList(kItemFields, kItemFieldCount) +
+    " FROM items WHERE assetId = ?3 AND seq >= ?1 AND seq < ?2 ORDER BY seq";
+
 ClRuleGenkashokyaku::ClRuleGenkashokyaku() : impl_(new Impl) {}
 
 ClRuleGenkashokyaku::~ClRuleGenkashokyaku() { delete impl_; }
@@ -178,6 +222,7 @@ long ClRuleGenkashokyaku::AttachSetMgr(ClSetMgr* /*setMgr*/) { return 0; }
 
 long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
                                     long /*sumType*/) {
+  impl_->LeaveAheadItems();
   impl_->ahead.Stop();
   impl_->assets.Close();
   impl_->setId = -1;
@@ -208,8 +253,9 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
   impl_->assets.first = HostAssetRowId(impl_->setId, 0);
   // A walk front to back is read ahead on a thread; when it cannot start,
   // Move reads the rows itself.
+  const HsReadAhead::ItemQuery itemQuery = {kItemCountSql, Impl::kItemSql.c_str(), FillAheadItem};
   if (impl_->ahead.Start(sqlite3_db_filename(HostDb(), "main"), sql, impl_->assets.first, count,
-                         FillAheadRow, "reading the ledger")) {
+                         FillAheadRow, "reading the ledger", itemQuery)) {
     // The host's connection stands on the first row meanwhile: its read
     // transaction stays open for the breakdown items read between the
     // rows, which would otherwise each open (and check the journal for)
@@ -241,6 +287,7 @@ long ClRuleGenkashokyaku::Move(long index, StKOTEISHISANINFO* asset, StKOTEINENI
   if (HostFaultHit(HostFault_Move)) return cleared(HostFail(kHostErrFault, "Move failed"));
   if (!asset || !year) return cleared(kHostErrBadArgument);
   if (!impl_->assets.stmt) return cleared(HostFail(kHostErrBadArgument, "Move before MoveReady"));
+  impl_->LeaveAheadItems();
   if (impl_->ahead.Running()) {
     long rc = 0;
     if (const HsReadAhead::Row* row = impl_->ahead.Next(index, &rc)) {
@@ -262,6 +309,7 @@ long ClRuleGenkashokyaku::Move(long index, StKOTEISHISANINFO* asset, StKOTEINENI
 }
 
 long ClRuleGenkashokyaku::MoveFinish() {
+  impl_->aheadItems = nullptr;
   impl_->ahead.Stop();
   impl_->assets.Close();
   impl_->items.Close();
@@ -273,6 +321,7 @@ long ClRuleGenkashokyaku::MoveFinish() {
 long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* assetKey) {
   Stream& items = impl_->items;
   impl_->itemsOf = -1;
+  impl_->aheadItems = nullptr;
   items.count = 0;
   items.pos = -1;
   if (HostFaultHit(HostFault_MoveReadyIkkatsu))
@@ -286,6 +335,14 @@ long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* assetKey) {
   const HsReadAhead::Row* ahead = impl_->ahead.Current();
   if (ahead != nullptr && ahead->id == assetId) {
     count = ahead->itemCount;
+    if (const StIKKATSUINFO* read = impl_->ahead.CurrentItems()) {
+      // Read with the row, their count confirmed on the way.
+      impl_->aheadItems = read;
+      items.first = 0;
+      items.count = static_cast<long>(count);
+      impl_->itemsOf = assetId;
+      return 0;
+    }
   } else if (assets.stmt && assets.pos >= 0 && assets.first + assets.pos == assetId) {
     count = sqlite3_column_int64(assets.stmt, 1);
   } else {
@@ -297,22 +354,10 @@ long ClRuleGenkashokyaku::MoveReadyIkkatsu(unsigned char* assetKey) {
     if (rc != 0) return rc;
     count = sqlite3_column_int64(stmt, 0);
   }
-  long rc = Impl::CheckCount(&impl_->lastItem, "SELECT max(seq) FROM items WHERE assetId = ?1",
-                             assetId, 0, count, "counting breakdown items");
+  long rc = Impl::CheckCount(&impl_->lastItem, kItemCountSql, assetId, 0, count,
+                             "counting breakdown items");
   if (rc != 0) return rc;
-  if (!items.stmt) {
-    std::string sql = "SELECT seq" + HostColumnList(kItemFields, kItemFieldCount) +
-                      " FROM items WHERE assetId = ?3 AND seq >= ?1 AND seq < ?2"
-                      " ORDER BY seq";
-    rc = HostDbPrepare(sql.c_str(), &items.stmt);
-    if (rc != 0) return rc;
-  }
-  sqlite3_reset(items.stmt);
-  sqlite3_bind_int64(items.stmt, 3, assetId);
-  items.first = 0;
-  items.count = static_cast<long>(count);
-  impl_->itemsOf = assetId;
-  return 0;
+  return impl_->ReadItemsHere(assetId, count);
 }
 
 long ClRuleGenkashokyaku::GetIkkatsuCount(long* count) {
@@ -332,6 +377,12 @@ long ClRuleGenkashokyaku::MoveIkkatsu(long index, StIKKATSUINFO* item) {
   if (!item) return kHostErrBadArgument;
   if (impl_->itemsOf < 0)
     return HostFail(kHostErrBadArgument, "MoveIkkatsu before MoveReadyIkkatsu");
+  if (impl_->aheadItems != nullptr) {
+    if (index < 0 || index >= impl_->items.count)
+      return HostFail(kHostErrBadArgument, "reading breakdown items: index out of range");
+    std::memcpy(item, impl_->aheadItems + index, sizeof *item);
+    return 0;
+  }
   long rc = impl_->items.Seek(index, 0, "reading breakdown items");
   if (rc != 0) return rc;
   void* const records[4] = {nullptr, nullptr, item, nullptr};
@@ -340,6 +391,7 @@ long ClRuleGenkashokyaku::MoveIkkatsu(long index, StIKKATSUINFO* item) {
 }
 
 long ClRuleGenkashokyaku::MoveFinishIkkatsu() {
+  impl_->aheadItems = nullptr;
   if (impl_->items.stmt) sqlite3_reset(impl_->items.stmt);
   impl_->items.count = 0;
   impl_->items.pos = -1;

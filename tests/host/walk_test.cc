@@ -10,25 +10,29 @@
 
 #include "host/hostapi.h"
 #include "host_home.h"
+#include "hoststub/readahead.h"
 #include "platform/taskmem.h"
 
 namespace {
+
+// Five assets, three of them lump sums (with three items, one, none).
+const char kAssets[] =
+    R"({"assetCode": "A0", "method": 6, "acquisitionCost": 100},
+       {"assetCode": "L1", "method": 4, "items": [
+          {"itemNo": "1", "itemName": "desk", "itemAcquisitionDate": 20230510,
+           "itemAcquisitionCost": "150000.5", "itemQuantity": 200},
+          {"itemNo": "2", "itemName": "chair"},
+          {"itemNo": "3", "itemName": "shelf"}]},
+       {"assetCode": "A2", "method": 7, "disposalKind": 4},
+       {"assetCode": "L3", "method": 4, "items": [{"itemNo": "01", "itemName": "pc"}]},
+       {"assetCode": "L4", "method": 4, "items": []})";
 
 class WalkTest : public HostHomeTest {
  protected:
   void SetUp() override {
     HostHomeTest::SetUp();
     ASSERT_TRUE(admin_->Init(false).ok());
-    Import(Ledger(1,
-                  R"({"assetCode": "A0", "method": 6, "acquisitionCost": 100},
-                     {"assetCode": "L1", "method": 4, "items": [
-                        {"itemNo": "1", "itemName": "desk", "itemAcquisitionDate": 20230510,
-                         "itemAcquisitionCost": "150000.5", "itemQuantity": 200},
-                        {"itemNo": "2", "itemName": "chair"},
-                        {"itemNo": "3", "itemName": "shelf"}]},
-                     {"assetCode": "A2", "method": 7, "disposalKind": 4},
-                     {"assetCode": "L3", "method": 4, "items": [{"itemNo": "01", "itemName": "pc"}]},
-                     {"assetCode": "L4", "method": 4, "items": []})",
+    Import(Ledger(1, kAssets,
                   R"({"kindNo": 11, "kindName": "land", "defaultMethod": 0, "residualRatio": 0},
                      {"kindNo": 1, "kindName": "building", "defaultMethod": 2, "residualRatio": 10},
                      {"kindNo": 9, "kindName": "deferred", "defaultMethod": 4})"));
@@ -43,19 +47,20 @@ class WalkTest : public HostHomeTest {
   }
 
   // "name,name,..." of the items of the asset the walk stands on.
-  std::string ItemsOfCurrent() {
+  std::string ItemsOfCurrent() { return ItemsOfCurrent(rule_); }
+  std::string ItemsOfCurrent(ClRuleGenkashokyaku& rule) {
     unsigned char key[16];
     std::memcpy(key, asset_->assetKey, 16);
-    if (rule_.MoveReadyIkkatsu(key) != 0) return "error";
+    if (rule.MoveReadyIkkatsu(key) != 0) return "error";
     long n = -1;
-    if (rule_.GetIkkatsuCount(&n) != 0) return "error";
+    if (rule.GetIkkatsuCount(&n) != 0) return "error";
     std::string names;
     for (long j = 0; j < n; ++j) {
       StIKKATSUINFO item;
-      if (rule_.MoveIkkatsu(j, &item) != 0) return "error";
+      if (rule.MoveIkkatsu(j, &item) != 0) return "error";
       names += (j ? "," : "") + std::string(item.itemName);
     }
-    rule_.MoveFinishIkkatsu();
+    rule.MoveFinishIkkatsu();
     return names;
   }
 
@@ -166,6 +171,84 @@ TEST_F(WalkTest, DamagedCountsFailTheWalk) {
     sqlite3_exec(db, "UPDATE datasets SET assetCount = 5", nullptr, nullptr, nullptr);
   }
   sqlite3_close(db);
+}
+
+// Walked in order, a lump-sum asset's items come read ahead with it; items
+// that do not read back whole are read by the walk itself, which meets the
+// damage and reports it where it lies.
+TEST_F(WalkTest, ItemsReadAheadAndDamagedOnesMetInOrder) {
+  // Items read with every row, not only while the reading thread is ahead.
+  struct ItemsAlways {
+    ItemsAlways() { HsReadAhead::SetItemsAlways(true); }
+    ~ItemsAlways() { HsReadAhead::SetItemsAlways(false); }
+  } always;
+  const struct {
+    const char* sql;
+    const char* items;   // of L1, walked in order
+    const char* reason;  // in the host's last error when "error"
+  } cases[] = {
+      {"SELECT 1", "desk,chair,shelf", ""},
+      {"UPDATE assets SET itemCount = 2 WHERE assetCode = CAST('L1' AS BLOB)", "error",
+       "the host database is damaged"},
+      {"DELETE FROM items WHERE seq = 1 AND itemName = CAST('chair' AS BLOB)", "error",
+       "reading breakdown items: the ledger has a gap"},
+      {"DELETE FROM items WHERE seq = 2 AND itemName = CAST('shelf' AS BLOB)", "error",
+       "the host database is damaged"},
+  };
+  int dataNo = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    // A data set of its own (the damage reaches the earlier ones too).
+    Import(Ledger(++dataNo, kAssets));
+    ClRuleGenkashokyaku rule;
+    rule.SetCurDataID(std::to_string(dataNo).c_str());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((home_ + "/host.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(rule.MoveReady(nullptr, 0, 0), 0) << HostLastError();
+    std::string walk;
+    for (long i = 0; i < 5; ++i) {
+      ASSERT_EQ(rule.Move(i, asset_.get(), &year_, &months_), 0);
+      walk += asset_->assetCode;
+      if (asset_->method == 4) walk += "[" + ItemsOfCurrent(rule) + "]";
+      if (i == 1) {
+        EXPECT_NE(std::string(HostLastError()).find(c.reason), std::string::npos)
+            << HostLastError();
+      }
+      walk += " ";
+    }
+    EXPECT_EQ(walk, "A0 L1[" + std::string(c.items) + "] A2 L3[pc] L4[] ");
+    rule.MoveFinish();
+  }
+
+  // Items taken ahead whole, still walked after the walk moved on (a data
+  // set the damage above never reached).
+  Import(Ledger(++dataNo, kAssets));
+  rule_.SetCurDataID(std::to_string(dataNo).c_str());
+  ASSERT_EQ(rule_.MoveReady(nullptr, 0, 0), 0);
+  ASSERT_EQ(CodeAt(0), "A0");
+  ASSERT_EQ(CodeAt(1), "L1");
+  ASSERT_EQ(rule_.MoveReadyIkkatsu(asset_->assetKey), 0);
+  StIKKATSUINFO item;
+  ASSERT_EQ(rule_.MoveIkkatsu(0, &item), 0);
+  EXPECT_STREQ(item.itemName, "desk");
+  EXPECT_EQ(item.itemAcquisitionDate, 20230510);
+  EXPECT_EQ(item.itemAcquisitionCost, 1500005000);
+  EXPECT_EQ(item.itemQuantity, 200);
+  std::memset(&item, 0x55, sizeof item);
+  EXPECT_NE(rule_.MoveIkkatsu(3, &item), 0);
+  EXPECT_EQ(item.itemNo[0], 0);
+  ASSERT_EQ(CodeAt(2), "A2");
+  ASSERT_EQ(rule_.MoveIkkatsu(2, &item), 0);
+  EXPECT_STREQ(item.itemName, "shelf");
+  ASSERT_EQ(rule_.MoveIkkatsu(1, &item), 0);
+  EXPECT_STREQ(item.itemName, "chair");
+  long n = 0;
+  ASSERT_EQ(rule_.GetIkkatsuCount(&n), 0);
+  EXPECT_EQ(n, 3);
+  rule_.MoveFinishIkkatsu();
+  EXPECT_NE(rule_.MoveIkkatsu(0, &item), 0);
 }
 
 TEST_F(WalkTest, LongLedgerReadAheadInOrderAndAGapAtItsOwnRow) {
