@@ -1,5 +1,6 @@
 #include "export/codeindex.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -62,13 +63,13 @@ long ClCodeIndex::Find(const char* s, std::size_t n, std::uint64_t h) const {
     // A short code is equal exactly when its word is: no long code's word
     // looks like a short one.
     const std::uint64_t w = ShortWord(s, n);
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = Home(h);; i = (i + 1) & mask) {
       const Slot& slot = slots[i];
       if (slot.seq == 0) return -1;
       if (slot.word == w) return static_cast<long>(slot.seq - 1);
     }
   }
-  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = Home(h);; i = (i + 1) & mask) {
     const Slot& slot = slots[i];
     if (slot.seq == 0) return -1;
     if (!IsLongWord(slot.word)) continue;
@@ -95,20 +96,29 @@ const char* ClCodeIndex::Store(const char* s, std::size_t n) {
   return p;
 }
 
+// A slot's home is the top bits of its code's hash, so the table is in hash
+// order and the slots of the larger table fill front to back as the old one
+// is read front to back: the copy streams through memory, and what of the
+// old table it has passed goes back to the system on the way.
 void ClCodeIndex::Rehash(std::size_t slots) {
   Slot* const table = static_cast<Slot*>(PlBigTableAlloc(slots * sizeof(Slot)));
   if (table == nullptr) throw std::bad_alloc();
   const std::size_t mask = slots - 1;
+  const int shift = 64 - std::countr_zero(slots);
+  constexpr std::size_t kTrimEvery = (std::size_t{2} << 20) / sizeof(Slot);
   for (std::size_t k = 0; k < slotCount_; ++k) {
     const Slot& slot = slots_[k];
-    if (slot.seq == 0) continue;
-    std::size_t i = WordHash(slot.word) & mask;
-    while (table[i].seq != 0) i = (i + 1) & mask;
-    table[i] = slot;
+    if (slot.seq != 0) {
+      std::size_t i = static_cast<std::size_t>(WordHash(slot.word) >> shift);
+      while (table[i].seq != 0) i = (i + 1) & mask;
+      table[i] = slot;
+    }
+    if ((k + 1) % kTrimEvery == 0) PlBigTableTrim(slots_, slotCount_ * sizeof(Slot), (k + 1) * sizeof(Slot));
   }
   PlBigTableFree(slots_, slotCount_ * sizeof(Slot));
   slots_ = table;
   slotCount_ = slots;
+  shift_ = shift;
 }
 
 void ClCodeIndex::Reserve(std::size_t codes) {
@@ -129,7 +139,7 @@ void ClCodeIndex::Insert(const char* s, std::size_t n, std::uint64_t h) {
     long_.push_back(LongCode{Store(s, n), n});
   }
   const std::size_t mask = slotCount_ - 1;
-  std::size_t i = h & mask;
+  std::size_t i = Home(h);
   while (slots_[i].seq != 0) i = (i + 1) & mask;
   slots_[i] = Slot{word, static_cast<std::uint32_t>(count_ + 1)};
   ++count_;
@@ -151,10 +161,9 @@ long ClCodeIndex::PrefixSeq(const char* code) const {
 
 void ClCodeIndex::Prefetch(const char* code, std::size_t n) const {
   if (slotCount_ == 0) return;
-  const std::size_t mask = slotCount_ - 1;
-  __builtin_prefetch(&slots_[Hash(code, n) & mask]);
+  __builtin_prefetch(&slots_[Home(Hash(code, n))]);
   if (n > kPrefixLength && !PrefixKnown(code))
-    __builtin_prefetch(&slots_[Hash(code, kPrefixLength) & mask]);
+    __builtin_prefetch(&slots_[Home(Hash(code, kPrefixLength))]);
 }
 
 int ClCodeIndex::Check(const char* code, std::size_t n) {

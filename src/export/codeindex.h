@@ -9,7 +9,10 @@
 // code the export writes) is held in its slot as one 64-bit word, so a probe
 // compares words and never leaves the table; a longer code is kept in arena
 // blocks and its slot holds a word that names it. Memory grows only when a
-// new code is recorded. A table that cannot be allocated ends the process,
+// new code is recorded: the table doubles, and as slots are homed by the
+// top bits of their hash, the copy runs front to back through both tables
+// and gives the old one back as it goes, so growing never holds both whole
+// (a million codes peak at 24 MB of slots, not 36). A table that cannot be allocated ends the process,
 // as running out of memory anywhere else in the export does.
 #ifndef QUILL_EXPORT_CODEINDEX_H_
 #define QUILL_EXPORT_CODEINDEX_H_
@@ -90,6 +93,8 @@ class ClCodeIndex {
   // page's address translation.
   Slot* slots_ = nullptr;
   std::size_t slotCount_ = 0;
+  int shift_ = 64;  // 64 less log2(slotCount_): a hash's home is its top bits
+  std::size_t Home(std::uint64_t h) const { return static_cast<std::size_t>(h >> shift_); }
   std::size_t count_ = 0;
   std::vector<LongCode> long_;
   std::vector<std::unique_ptr<char[]>> blocks_;

@@ -28,6 +28,7 @@ bool HsReadAhead::Start(const char* path, const std::string& sql, std::int64_t f
   first_ = first;
   count_ = count;
   blocks_ = new Block[kBlocks];
+  for (int k = 0; k < kBlocks; ++k) blocks_[k].items.reserve(kBlockRows);
   produced_ = consumed_ = 0;
   quit_ = false;
   next_ = 0;

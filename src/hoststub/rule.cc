@@ -5,7 +5,9 @@
 // position); Move(i) for the next index steps it once, and any other index
 // re-seeks it with a range bound, so reading the ledger front to back costs
 // one step per asset and holds one row at a time. The breakdown items of a
-// lump-sum asset are walked the same way with a second statement.
+// lump-sum asset are walked the same way with a second statement. A walk
+// front to back is read ahead on a thread (readahead.h), which takes the
+// items along while it has time to spare.
 #include <sqlite3.h>
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -21,6 +22,16 @@ void* PlBigTableAlloc(std::size_t bytes) {
   madvise(p, bytes, MADV_HUGEPAGE);
 #endif
   return p;
+}
+
+void PlBigTableTrim(void* block, std::size_t bytes, std::size_t upTo) {
+  if (block == nullptr || bytes < kMappedMin) return;
+  // Whole huge pages only: releasing part of one would split it.
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t to = (start + (upTo < bytes ? upTo : bytes)) & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 void PlBigTableFree(void* block, std::size_t bytes) {

@@ -16,5 +16,10 @@
 void* PlBigTableAlloc(std::size_t bytes);
 // Releases a block PlBigTableAlloc gave for `bytes`; null is allowed.
 void PlBigTableFree(void* block, std::size_t bytes);
+// Gives the memory of the block's first `upTo` bytes back to the system
+// ahead of PlBigTableFree, as far as it lies in whole pages of its own: a
+// table being copied into a larger one front to back need not hold both
+// whole at once. The caller never reads those bytes again.
+void PlBigTableTrim(void* block, std::size_t bytes, std::size_t upTo);
 
 #endif  // QUILL_PLATFORM_BIGTABLE_H_

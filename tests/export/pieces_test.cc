@@ -224,4 +224,28 @@ TEST(CodeIndexTest, MatchesTheOrderedListOnRandomCodes) {
   }
 }
 
+TEST(CodeIndexTest, KeepsEveryCodeThroughGrowthInLargeTables) {
+  // Tables of many megabytes, given back to the system as they are copied
+  // into larger ones: every code recorded on the way is still found, first
+  // as equal, then through its prefix.
+  ClCodeIndex index;
+  constexpr int kCodes = 700000;
+  char code[16];
+  for (int i = 0; i < kCodes; ++i) {
+    std::snprintf(code, sizeof code, "%08d", i * 7);
+    ASSERT_EQ(index.Check(code, 8), ClCodeIndex::kNew) << code;
+  }
+  EXPECT_EQ(index.size(), static_cast<std::size_t>(kCodes));
+  for (int i = 0; i < kCodes; ++i) {
+    std::snprintf(code, sizeof code, "%08d", i * 7);
+    ASSERT_EQ(index.Check(code, 8), ClCodeIndex::kDuplicate) << code;
+    std::snprintf(code, sizeof code, "%08d", i * 7 + 1);
+    if (i % 7 == 0) {
+      ASSERT_EQ(index.Check(code, 8), ClCodeIndex::kNew) << code;
+    }
+  }
+  EXPECT_EQ(index.Check("999999", 6), ClCodeIndex::kNew);
+  EXPECT_EQ(index.Check("999999AB", 8), ClCodeIndex::kPrefix);
+}
+
 }  // namespace
