@@ -14,6 +14,9 @@ bool HsReadAhead::Start(const char* path, const std::string& sql, std::int64_t f
   if (path == nullptr || path[0] == '\0' || count <= 0) return false;
   if (sqlite3_open_v2(path, &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
           SQLITE_OK ||
+      sqlite3_create_function_v2(db_, kRowFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+                                 &HsReadAhead::RowFunction, nullptr, nullptr,
+                                 nullptr) != SQLITE_OK ||
       !stmt_.Prepare(db_, sql.c_str()) || !itemCountStmt_.Prepare(db_, items.countSql) ||
       !itemStmt_.Prepare(db_, items.sql)) {
     Stop();
@@ -90,7 +93,11 @@ void HsReadAhead::Run() {
     bool failed = false;
     while (b.n < kBlockRows && pos < count_) {
       Row& row = b.rows[b.n];
+      std::memset(&row, 0, sizeof row);
+      filling_ = &row;
+      filled_ = false;
       const int step = sqlite3_step(stmt_);
+      filling_ = nullptr;
       if (step != SQLITE_ROW) {
         b.failAt = b.n;
         b.failCode = step == SQLITE_DONE ? kHostErrNotFound : step;
@@ -100,16 +107,20 @@ void HsReadAhead::Run() {
         failed = true;
         break;
       }
-      if (sqlite3_column_int64(stmt_, 0) != first_ + pos) {
+      if (!filled_) {  // not reached: the statement calls the function once a row
+        b.failAt = b.n;
+        b.failCode = kHostErrNotFound;
+        b.failWhy = what_ + ": a row came without its values";
+        failed = true;
+        break;
+      }
+      if (row.id != first_ + pos) {
         b.failAt = b.n;
         b.failCode = kHostErrNotFound;
         b.failWhy = what_ + ": the ledger has a gap";
         failed = true;
         break;
       }
-      std::memset(&row, 0, sizeof row);
-      fill_(stmt_, &row);
-      row.id = first_ + pos;
       row.itemsAt = -1;
       if (withItems && row.itemCount > 0 && row.itemCount <= kMaxItems) ReadItems(b, row);
       ++b.n;
@@ -125,6 +136,13 @@ void HsReadAhead::Run() {
     cv_.notify_all();
     if (failed) return;
   }
+}
+
+void HsReadAhead::RowFunction(sqlite3_context* context, int /*argc*/, sqlite3_value** values) {
+  HsReadAhead* self = static_cast<HsReadAhead*>(sqlite3_user_data(context));
+  if (self->filling_ == nullptr || self->filled_) return;
+  self->fill_(values, self->filling_);
+  self->filled_ = true;
 }
 
 void HsReadAhead::ReadItems(Block& b, Row& row) {

@@ -33,7 +33,9 @@
 #include "hoststub/statement.h"
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 class HsReadAhead {
  public:
@@ -50,8 +52,12 @@ class HsReadAhead {
     // them), -1 when they were not read ahead.
     std::int64_t itemsAt;
   };
-  // Fills a zeroed row from the statement's current row (run on the thread).
-  using Fill = void (*)(sqlite3_stmt* stmt, Row* row);
+  // Fills a zeroed row from the values of one row of the walk: its row id,
+  // its item count, then the asset's fields (run on the thread).
+  using Fill = void (*)(sqlite3_value** values, Row* row);
+  // The SQL function the walk's statement hands each row's values to, all
+  // at once: reading them column by column would cost a call each.
+  static constexpr const char* kRowFunction = "quill_ahead_row";
   // Fills a zeroed item from the statement's current row.
   using FillItem = void (*)(sqlite3_stmt* stmt, StIKKATSUINFO* item);
   // How to read a row's items: `countSql` gives the last item number of the
@@ -69,9 +75,10 @@ class HsReadAhead {
   HsReadAhead& operator=(const HsReadAhead&) = delete;
 
   // Starts reading rows of positions 0 .. count - 1 of the database file
-  // `path` with `sql` (bound ?1 = first, ?2 = first + count; column 0 the
-  // row id, which must be first + position). False when it cannot start:
-  // the caller then reads the rows itself.
+  // `path` with `sql` (bound ?1 = first, ?2 = first + count), which calls
+  // kRowFunction once per row, in order, with the values `fill` takes (the
+  // row id first, which must be first + position). False when it cannot
+  // start: the caller then reads the rows itself.
   bool Start(const char* path, const std::string& sql, std::int64_t first, long count,
              Fill fill, const char* what, const ItemQuery& items);
   bool Running() const { return running_; }
@@ -105,6 +112,8 @@ class HsReadAhead {
     std::vector<StIKKATSUINFO> items;  // of the rows, one after another
   };
   void Run();
+  // kRowFunction: fills the row being read from the values of its call.
+  static void RowFunction(sqlite3_context* context, int argc, sqlite3_value** values);
   // Reads the items of `row` into `b` when they read back whole.
   void ReadItems(Block& b, Row& row);
 
@@ -113,6 +122,8 @@ class HsReadAhead {
   HsStatement itemCountStmt_;
   HsStatement itemStmt_;
   Fill fill_ = nullptr;
+  Row* filling_ = nullptr;  // the row the statement's step fills
+  bool filled_ = false;     // RowFunction filled it
   FillItem fillItem_ = nullptr;
   std::string what_;
   std::int64_t first_ = 0;

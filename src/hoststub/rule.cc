@@ -69,41 +69,71 @@ inline void Store(char* p, std::int64_t value) {
   std::memcpy(p, &v, sizeof v);
 }
 
-// Fills the fields of `fields` from the statement's columns, starting at
-// column `col`, into the records by their kind. This runs once per row of
-// the walk: each column is read once, and stored in place.
-void FillFields(sqlite3_stmt* stmt, int col, const StHOSTFIELD* fields, int count,
+// Where FillFields takes the values of one row from: the columns of a
+// statement from `first` on, or the arguments of a call of an SQL function.
+struct ColumnSource {
+  sqlite3_stmt* stmt;
+  int first;
+  std::int64_t Int(int i) const { return sqlite3_column_int64(stmt, first + i); }
+  const void* Blob(int i) const { return sqlite3_column_blob(stmt, first + i); }
+  int Bytes(int i) const { return sqlite3_column_bytes(stmt, first + i); }
+};
+struct ValueSource {
+  sqlite3_value** values;
+  std::int64_t Int(int i) const { return sqlite3_value_int64(values[i]); }
+  const void* Blob(int i) const { return sqlite3_value_blob(values[i]); }
+  int Bytes(int i) const { return sqlite3_value_bytes(values[i]); }
+};
+
+// Fills the fields of `fields` from the values of `source`, in order, into
+// the records by their kind. This runs once per row of the walk: each value
+// is read once, and stored in place.
+template <typename Source>
+void FillFields(const Source& source, const StHOSTFIELD* fields, int count,
                 void* const records[4]) {
-  for (int i = 0; i < count; ++i, ++col) {
+  for (int i = 0; i < count; ++i) {
     const StHOSTFIELD& f = fields[i];
     char* const p = static_cast<char*>(records[f.record]) + f.offset;
     switch (f.type) {
-      case HostField_Text:
-        HostCopyText(p, f.size, stmt, col);
+      case HostField_Text: {
+        // The bytes first: asking for the length after them never converts.
+        const void* text = source.Blob(i);
+        std::size_t n = static_cast<std::size_t>(source.Bytes(i));
+        if (n > f.size - 1) n = f.size - 1;
+        if (n) std::memcpy(p, text, n);
+        p[n] = 0;
         break;
+      }
       case HostField_Int8u:
-        Store<std::uint8_t>(p, sqlite3_column_int64(stmt, col));
+        Store<std::uint8_t>(p, source.Int(i));
         break;
       case HostField_Int16:
-        Store<std::int16_t>(p, sqlite3_column_int64(stmt, col));
+        Store<std::int16_t>(p, source.Int(i));
         break;
       case HostField_Int32:
-        Store<std::int32_t>(p, sqlite3_column_int64(stmt, col));
+        Store<std::int32_t>(p, source.Int(i));
         break;
       case HostField_Int64:
       case HostField_Currency:
-        Store<std::int64_t>(p, sqlite3_column_int64(stmt, col));
+        Store<std::int64_t>(p, source.Int(i));
         break;
     }
   }
 }
 
-// The read-ahead's row filler: what Move stores, from the walk's columns.
-void FillAheadRow(sqlite3_stmt* stmt, HsReadAhead::Row* row) {
+void FillFields(sqlite3_stmt* stmt, int col, const StHOSTFIELD* fields, int count,
+                void* const records[4]) {
+  FillFields(ColumnSource{stmt, col}, fields, count, records);
+}
+
+// The read-ahead's row filler: what Move stores, from the values of one row
+// of the walk (row id, item count, then the fields).
+void FillAheadRow(sqlite3_value** values, HsReadAhead::Row* row) {
   void* const records[4] = {&row->asset, &row->year, nullptr, nullptr};
-  FillFields(stmt, 2, kAssetFields, kAssetFieldCount, records);
-  HostMakeKey(sqlite3_column_int64(stmt, 0), kHostKeyAsset, row->asset.assetKey);
-  row->itemCount = sqlite3_column_int64(stmt, 1);
+  FillFields(ValueSource{values + 2}, kAssetFields, kAssetFieldCount, records);
+  row->id = sqlite3_value_int64(values[0]);
+  HostMakeKey(row->id, kHostKeyAsset, row->asset.assetKey);
+  row->itemCount = sqlite3_value_int64(values[1]);
 }
 
 const char kItemCountSql[] = "SELECT max(seq) FROM items WHERE assetId = ?1";
@@ -256,8 +286,13 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
   // A walk front to back is read ahead on a thread; when it cannot start,
   // Move reads the rows itself.
   const HsReadAhead::ItemQuery itemQuery = {kItemCountSql, Impl::kItemSql.c_str(), FillAheadItem};
-  if (impl_->ahead.Start(sqlite3_db_filename(HostDb(), "main"), sql, impl_->assets.first, count,
-                         FillAheadRow, "reading the ledger", itemQuery)) {
+  // The read-ahead takes each row's values in one call of its function
+  // rather than a call per column.
+  const std::string aheadSql = std::string("SELECT ") + HsReadAhead::kRowFunction + "(id, itemCount" +
+                               HostColumnList(kAssetFields, kAssetFieldCount) +
+                               ") FROM assets WHERE id >= ?1 AND id < ?2 ORDER BY id";
+  if (impl_->ahead.Start(sqlite3_db_filename(HostDb(), "main"), aheadSql, impl_->assets.first,
+                         count, FillAheadRow, "reading the ledger", itemQuery)) {
     // The host's connection stands on the first row meanwhile: its read
     // transaction stays open for the breakdown items read between the
     // rows, which would otherwise each open (and check the journal for)
