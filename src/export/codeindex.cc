@@ -113,7 +113,8 @@ void ClCodeIndex::Rehash(std::size_t slots) {
       while (table[i].seq != 0) i = (i + 1) & mask;
       table[i] = slot;
     }
-    if ((k + 1) % kTrimEvery == 0) PlBigTableTrim(slots_, slotCount_ * sizeof(Slot), (k + 1) * sizeof(Slot));
+    if ((k + 1) % kTrimEvery == 0)
+      PlBigTableTrim(slots_, slotCount_ * sizeof(Slot), (k + 1) * sizeof(Slot));
   }
   PlBigTableFree(slots_, slotCount_ * sizeof(Slot));
   slots_ = table;

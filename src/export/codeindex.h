@@ -12,8 +12,9 @@
 // new code is recorded: the table doubles, and as slots are homed by the
 // top bits of their hash, the copy runs front to back through both tables
 // and gives the old one back as it goes, so growing never holds both whole
-// (a million codes peak at 24 MB of slots, not 36). A table that cannot be allocated ends the process,
-// as running out of memory anywhere else in the export does.
+// (a million codes peak at 24 MB of slots, not 36). A table that cannot be
+// allocated ends the process, as running out of memory anywhere else in the
+// export does.
 #ifndef QUILL_EXPORT_CODEINDEX_H_
 #define QUILL_EXPORT_CODEINDEX_H_
 

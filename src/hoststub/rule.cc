@@ -288,8 +288,8 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
   const HsReadAhead::ItemQuery itemQuery = {kItemCountSql, Impl::kItemSql.c_str(), FillAheadItem};
   // The read-ahead takes each row's values in one call of its function
   // rather than a call per column.
-  const std::string aheadSql = std::string("SELECT ") + HsReadAhead::kRowFunction + "(id, itemCount" +
-                               HostColumnList(kAssetFields, kAssetFieldCount) +
+  const std::string aheadSql = std::string("SELECT ") + HsReadAhead::kRowFunction +
+                               "(id, itemCount" + HostColumnList(kAssetFields, kAssetFieldCount) +
                                ") FROM assets WHERE id >= ?1 AND id < ?2 ORDER BY id";
   if (impl_->ahead.Start(sqlite3_db_filename(HostDb(), "main"), aheadSql, impl_->assets.first,
                          count, FillAheadRow, "reading the ledger", itemQuery)) {
