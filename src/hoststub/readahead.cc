@@ -17,8 +17,7 @@ bool HsReadAhead::Start(const char* path, const std::string& sql, std::int64_t f
       sqlite3_create_function_v2(db_, kRowFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
                                  &HsReadAhead::RowFunction, nullptr, nullptr,
                                  nullptr) != SQLITE_OK ||
-      !stmt_.Prepare(db_, sql.c_str()) || !itemCountStmt_.Prepare(db_, items.countSql) ||
-      !itemStmt_.Prepare(db_, items.sql)) {
+      !stmt_.Prepare(db_, sql.c_str()) || !itemStmt_.Prepare(db_, items.sql)) {
     Stop();
     return false;
   }
@@ -53,7 +52,6 @@ void HsReadAhead::Stop() {
     thread_.join();
   }
   stmt_.Finalize();
-  itemCountStmt_.Finalize();
   itemStmt_.Finalize();
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -145,16 +143,11 @@ void HsReadAhead::RowFunction(sqlite3_context* context, int /*argc*/, sqlite3_va
   self->filled_ = true;
 }
 
+// One pass over the asset's items: each must carry its number, and a row
+// after the last one means the count is wrong (the walk then finds out by
+// itself what is wrong and says so).
 void HsReadAhead::ReadItems(Block& b, Row& row) {
-  sqlite3_bind_int64(itemCountStmt_, 1, row.id);
-  const bool counted = sqlite3_step(itemCountStmt_) == SQLITE_ROW &&
-                       sqlite3_column_type(itemCountStmt_, 0) != SQLITE_NULL &&
-                       sqlite3_column_int64(itemCountStmt_, 0) == row.itemCount - 1;
-  sqlite3_reset(itemCountStmt_);
-  if (!counted) return;
-  sqlite3_bind_int64(itemStmt_, 1, 0);
-  sqlite3_bind_int64(itemStmt_, 2, row.itemCount);
-  sqlite3_bind_int64(itemStmt_, 3, row.id);
+  sqlite3_bind_int64(itemStmt_, 1, row.id);
   const std::size_t at = b.items.size();
   std::int64_t seq = 0;
   for (; seq < row.itemCount; ++seq) {
@@ -164,11 +157,12 @@ void HsReadAhead::ReadItems(Block& b, Row& row) {
     std::memset(&item, 0, sizeof item);
     fillItem_(itemStmt_, &item);
   }
+  const bool whole = seq == row.itemCount && sqlite3_step(itemStmt_) == SQLITE_DONE;
   sqlite3_reset(itemStmt_);
-  if (seq == row.itemCount) {
+  if (whole) {
     row.itemsAt = static_cast<std::int64_t>(at);
   } else {
-    b.items.resize(at);  // the caller reads them, and meets what stopped here
+    b.items.resize(at);
   }
 }
 

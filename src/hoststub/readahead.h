@@ -14,9 +14,9 @@
 // the next one, and the caller walks on by itself.
 //
 // The breakdown items of a row that has some (up to kMaxItems) are read
-// with it, in the same snapshot, once their count is confirmed (the last
-// item's number must be the count less one), while the thread is ahead of
-// the caller. A row whose items do not read back whole, that has none or
+// with it, in the same snapshot, when they confirm its item count (numbered
+// 0 to the count less one, and no more), while the thread is ahead of the
+// caller. A row whose items do not read back whole, that has none or
 // too many, or that the thread read in a hurry, carries none; the caller
 // reads those itself, meeting (and reporting) whatever stopped the thread.
 #ifndef QUILL_HOSTSTUB_READAHEAD_H_
@@ -60,11 +60,9 @@ class HsReadAhead {
   static constexpr const char* kRowFunction = "quill_ahead_row";
   // Fills a zeroed item from the statement's current row.
   using FillItem = void (*)(sqlite3_stmt* stmt, StIKKATSUINFO* item);
-  // How to read a row's items: `countSql` gives the last item number of the
-  // asset ?1; `sql` the items of the asset ?3 numbered [?1, ?2), number
-  // first.
+  // How to read a row's items: `sql` gives all the items of the asset ?1 in
+  // the order of their numbers, number first.
   struct ItemQuery {
-    const char* countSql;
     const char* sql;
     FillItem fill;
   };
@@ -119,7 +117,6 @@ class HsReadAhead {
 
   sqlite3* db_ = nullptr;
   HsStatement stmt_;
-  HsStatement itemCountStmt_;
   HsStatement itemStmt_;
   Fill fill_ = nullptr;
   Row* filling_ = nullptr;  // the row the statement's step fills

@@ -285,7 +285,10 @@ long ClRuleGenkashokyaku::MoveReady(StFINDINFO* /*find*/, long /*sortType*/,
   impl_->assets.first = HostAssetRowId(impl_->setId, 0);
   // A walk front to back is read ahead on a thread; when it cannot start,
   // Move reads the rows itself.
-  const HsReadAhead::ItemQuery itemQuery = {kItemCountSql, Impl::kItemSql.c_str(), FillAheadItem};
+  static const std::string aheadItemSql = "SELECT seq" +
+                                          HostColumnList(kItemFields, kItemFieldCount) +
+                                          " FROM items WHERE assetId = ?1 ORDER BY seq";
+  const HsReadAhead::ItemQuery itemQuery = {aheadItemSql.c_str(), FillAheadItem};
   // The read-ahead takes each row's values in one call of its function
   // rather than a call per column.
   const std::string aheadSql = std::string("SELECT ") + HsReadAhead::kRowFunction +
