@@ -46,6 +46,15 @@ class WalkTest : public HostHomeTest {
     return asset_->assetCode;
   }
 
+  // L1's first item, every kind of field as the ledger gave it.
+  static void ExpectDesk(const StIKKATSUINFO& item) {
+    EXPECT_STREQ(item.itemNo, "1");
+    EXPECT_STREQ(item.itemName, "desk");
+    EXPECT_EQ(item.itemAcquisitionDate, 20230510);
+    EXPECT_EQ(item.itemAcquisitionCost, 1500005000);
+    EXPECT_EQ(item.itemQuantity, 200);
+  }
+
   // "name,name,..." of the items of the asset the walk stands on.
   std::string ItemsOfCurrent() { return ItemsOfCurrent(rule_); }
   std::string ItemsOfCurrent(ClRuleGenkashokyaku& rule) {
@@ -90,10 +99,7 @@ TEST_F(WalkTest, WalksTheLedgerInOrderWithItems) {
   ASSERT_EQ(rule_.MoveReadyIkkatsu(key), 0);
   StIKKATSUINFO item;
   ASSERT_EQ(rule_.MoveIkkatsu(0, &item), 0);
-  EXPECT_STREQ(item.itemNo, "1");
-  EXPECT_EQ(item.itemAcquisitionDate, 20230510);
-  EXPECT_EQ(item.itemAcquisitionCost, 1500005000);
-  EXPECT_EQ(item.itemQuantity, 200);
+  ExpectDesk(item);
   EXPECT_NE(rule_.MoveIkkatsu(3, &item), 0);
   EXPECT_EQ(item.itemNo[0], 0);
 }
@@ -232,10 +238,7 @@ TEST_F(WalkTest, ItemsReadAheadAndDamagedOnesMetInOrder) {
   ASSERT_EQ(rule_.MoveReadyIkkatsu(asset_->assetKey), 0);
   StIKKATSUINFO item;
   ASSERT_EQ(rule_.MoveIkkatsu(0, &item), 0);
-  EXPECT_STREQ(item.itemName, "desk");
-  EXPECT_EQ(item.itemAcquisitionDate, 20230510);
-  EXPECT_EQ(item.itemAcquisitionCost, 1500005000);
-  EXPECT_EQ(item.itemQuantity, 200);
+  ExpectDesk(item);
   std::memset(&item, 0x55, sizeof item);
   EXPECT_NE(rule_.MoveIkkatsu(3, &item), 0);
   EXPECT_EQ(item.itemNo[0], 0);
