@@ -259,9 +259,7 @@ long HostSetDataId(char* dst, std::size_t cap, const char* dataId) {
 }
 
 void HostCopyText(char* dst, std::size_t cap, sqlite3_stmt* stmt, int col) {
+  // The bytes first: asking for the length after them never converts.
   const void* p = sqlite3_column_blob(stmt, col);
-  std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, col));
-  if (n > cap - 1) n = cap - 1;
-  if (n) std::memcpy(dst, p, n);
-  dst[n] = 0;
+  HostCopyTextBytes(dst, cap, p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,13 @@ long HostSetDataId(char* dst, std::size_t cap, const char* dataId);
 // Copies column `col` (a text kept as bytes) into a fixed field of `cap`
 // bytes with its NUL; a longer value is cut.
 void HostCopyText(char* dst, std::size_t cap, sqlite3_stmt* stmt, int col);
+// The same for the n bytes at p (a value however it was read). Inline: the
+// walk copies every text field of every row through it.
+inline void HostCopyTextBytes(char* dst, std::size_t cap, const void* p, std::size_t n) {
+  if (n > cap - 1) n = cap - 1;
+  if (n) std::memcpy(dst, p, n);
+  dst[n] = 0;
+}
 
 // True when the armed call of `point` is this one (consumes the arming).
 bool HostFaultHit(HostFaultPoint point);

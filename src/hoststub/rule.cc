@@ -98,10 +98,7 @@ void FillFields(const Source& source, const StHOSTFIELD* fields, int count,
       case HostField_Text: {
         // The bytes first: asking for the length after them never converts.
         const void* text = source.Blob(i);
-        std::size_t n = static_cast<std::size_t>(source.Bytes(i));
-        if (n > f.size - 1) n = f.size - 1;
-        if (n) std::memcpy(p, text, n);
-        p[n] = 0;
+        HostCopyTextBytes(p, f.size, text, static_cast<std::size_t>(source.Bytes(i)));
         break;
       }
       case HostField_Int8u:

@@ -28,7 +28,6 @@ void PlWriteBehind::Start(int fd, const char* p, std::size_t n, const PlWritebac
     p_ = p;
     n_ = n;
     hint_ = hint;
-    done_ = 0;
     err_ = 0;
     ready_ = true;
     finished_ = false;
@@ -37,13 +36,11 @@ void PlWriteBehind::Start(int fd, const char* p, std::size_t n, const PlWritebac
   cv_.notify_all();
 }
 
-int PlWriteBehind::Wait(std::size_t* written) {
-  if (written) *written = 0;
+int PlWriteBehind::Wait() {
   if (!busy_) return 0;
   std::unique_lock<std::mutex> lock(mu_);
   cv_.wait(lock, [this] { return finished_; });
   busy_ = false;
-  if (written) *written = done_;
   return err_;
 }
 
@@ -60,7 +57,6 @@ void PlWriteBehind::Run() {
     std::size_t n = n_;
     const PlWritebackHint hint = hint_;
     lock.unlock();
-    std::size_t done = 0;
     int err = 0;
     while (n > 0) {
       const ssize_t r = ::write(fd, p, n);
@@ -75,11 +71,9 @@ void PlWriteBehind::Run() {
       }
       p += r;
       n -= static_cast<std::size_t>(r);
-      done += static_cast<std::size_t>(r);
     }
     if (err == 0) PlWritebackHintCarryOut(fd, hint);
     lock.lock();
-    done_ = done;
     err_ = err;
     finished_ = true;
     cv_.notify_all();

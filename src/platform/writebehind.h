@@ -41,8 +41,8 @@ class PlWriteBehind {
   // hint is carried out after a write that succeeded, on the same thread.
   void Start(int fd, const char* p, std::size_t n, const PlWritebackHint& hint = {});
   // Waits for the write Start began (none: returns at once). 0 or the errno
-  // value of the failed write; *written (optional) gets the bytes written.
-  int Wait(std::size_t* written = nullptr);
+  // value of the failed write.
+  int Wait();
   bool Busy() const { return busy_; }
 
  private:
@@ -54,7 +54,6 @@ class PlWriteBehind {
   const char* p_ = nullptr;
   std::size_t n_ = 0;
   PlWritebackHint hint_;
-  std::size_t done_ = 0;
   int err_ = 0;
   bool busy_ = false;  // a write was started and not yet waited for
   bool ready_ = false;  // the thread has the write
