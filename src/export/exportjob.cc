@@ -174,8 +174,8 @@ std::size_t FormatExportFailure(const ClExportJob& job, char* out, std::size_t c
       // The path, and on a line of its own what made the file fail when
       // there is more to say than that it did.
       std::string file = job.GetFailedPath();
-      const char* detail = OutFailureDetail(job.writer.failure());
-      if (*detail != '\0') {
+      const std::string detail = job.writer.FailureDetail();
+      if (!detail.empty()) {
         file += '\n';
         file += detail;
       }

@@ -11,6 +11,7 @@
 #include "export/numbertext.h"
 #include "platform/clock.h"
 #include "platform/fileapi.h"
+#include "platform/folderlock.h"
 #include "platform/mbcs.h"
 
 namespace {
@@ -74,11 +75,15 @@ int ClExportWriter::OpenFile(_OutFile which, const char* dataPath) {
   f.closed = false;
   // A data file named like the kind file or the log would be overwritten by
   // them.
-  if (which == OutFile_Data &&
-      (PlEqualNoCase(f.finalPath, OutputPath(OutFile_Ssc, dataPath, logFileName_)) ||
-       PlEqualNoCase(f.finalPath, OutputPath(OutFile_Log, dataPath, logFileName_)))) {
-    Fail(which, OutFailure_Io);
-    return 0;
+  if (which == OutFile_Data) {
+    if (PlEqualNoCase(f.finalPath, OutputPath(OutFile_Ssc, dataPath, logFileName_))) {
+      Fail(which, OutFailure_SameAsKinds);
+      return 0;
+    }
+    if (PlEqualNoCase(f.finalPath, OutputPath(OutFile_Log, dataPath, logFileName_))) {
+      Fail(which, OutFailure_SameAsLog);
+      return 0;
+    }
   }
   // A check run creates nothing: no lock, no temporary, no file.
   if (checkOnly_) return 1;
@@ -141,11 +146,26 @@ bool ClExportWriter::CommitFiles() {
   return true;
 }
 
+std::string ClExportWriter::FailureDetail() const {
+  std::string detail = OutFailureDetail(failure_);
+  const std::size_t mark = detail.find("%s");
+  if (mark != std::string::npos) {
+    const char* named = failure_ == OutFailure_SameAsKinds ? kKindFileName
+                        : failure_ == OutFailure_SameAsLog ? logFileName_
+                                                           : kPlCommitJournalName;
+    detail.replace(mark, 2, named);
+  }
+  for (const std::string& kept : transaction_.notRestored()) detail += "\n" + kept;
+  return detail;
+}
+
 void ClExportWriter::DiscardFiles() {
   static const _OutFile kAll[] = {OutFile_Data, OutFile_Ssc, OutFile_Log};
   for (_OutFile which : kAll) {
     OutputFile& f = files_[which];
-    if (f.opened && !f.closed) File(which).Close();
+    // Nothing of a discarded file is read again: it is closed without
+    // writing out its buffer or waiting for the disk.
+    if (f.opened && !f.closed) File(which).Discard();
     f.opened = false;
     f.closed = false;
   }

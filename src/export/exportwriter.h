@@ -115,6 +115,10 @@ class ClExportWriter : private ClRowLog {
   const std::string& failedPath() const { return failedPath_; }
   // Why it failed (OutFailure_None while nothing has).
   _OutFailure failure() const { return failure_; }
+  // What the failure message says below the failed file's path (CP932): why
+  // it failed, and the earlier files a failed commit could not put back; ""
+  // when there is nothing more to say.
+  std::string FailureDetail() const;
   // Second names of earlier files left behind by a successful commit.
   const std::vector<std::string>& leftovers() const { return transaction_.leftovers(); }
   // Entries written to the log so far.

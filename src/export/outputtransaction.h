@@ -12,11 +12,18 @@
 // removes it.
 //
 // Commit renames the complete, closed temporaries over the final names in
-// the order given (the companions first, the asset data file last), so each
-// final name holds its earlier content or its new content, whole, at every
-// instant, and a new data file means new companions. An earlier file keeps a
-// second name (a hard link, where the file system gives one) until the
-// renames are durable, so a commit that cannot finish puts it back. The new
+// the order given (the companions first, the asset data file last), so a
+// new data file means new companions. Each earlier file is kept under a
+// second name until the renames are durable: a hard link where the file
+// system gives one (the final name then holds its earlier or its new
+// content, whole, at every instant), else the earlier file itself renamed
+// aside right before its new content takes its name. Before the first
+// rename the commit's intent (which temporary goes to which name, which
+// second name holds which earlier file) is made durable in the folder's
+// journal; an interrupted commit is finished or rolled back from it by the
+// next run into the folder, and a commit that fails is rolled back at once.
+// A second name is removed only once the earlier file is no longer needed:
+// one that could not be put back stays, and is named to the user. The new
 // file takes the earlier file's permission bits; a read-only earlier file,
 // or something other than a file at a final name, is refused.
 #ifndef QUILL_EXPORT_OUTPUTTRANSACTION_H_
@@ -38,14 +45,20 @@ enum _OutFailure {
   OutFailure_Busy,         // another export kept the folder past the wait
   OutFailure_NotFile,      // a pipe, a device or the like is at the final name
   OutFailure_Reserved,     // the final name is of the kind temporaries have
+  OutFailure_SameAsKinds,  // the data file's name is the asset kind file's
+  OutFailure_SameAsLog,    // the data file's name is the validation log's
+  OutFailure_Unfinished,   // an interrupted earlier commit could not be finished
+  OutFailure_NotRestored,  // a failed commit could not put every earlier file back
 };
 
 // The line the failure message adds below the file's path (CP932), or ""
-// when there is nothing more to say than that it failed.
+// when there is nothing more to say than that it failed. A "%s" in it stands
+// for the file named with the failure: the kind file or the log whose name
+// the data file took, or the folder's journal.
 const char* OutFailureDetail(_OutFailure failure);
 
-// True for a name (without folder) of the kind Create gives temporaries,
-// whatever the case of its letters.
+// True for a name (without folder) of the kind Create gives temporaries, or
+// the folder's commit journal, whatever the case of its letters.
 bool IsOutputTemporaryName(const std::string& name);
 
 class ClOutputTransaction {
@@ -60,9 +73,12 @@ class ClOutputTransaction {
 
   // Takes the lock of `folder` (a Windows folder part: "C:\out\", "C:" or ""
   // for the current folder) and tidies what an interrupted run left there:
-  // temporaries are removed, and a backup an earlier version of this
-  // program made (a final name with ".quillold" appended) is put back when
-  // its final name is missing (never one that is itself one of `finals`).
+  // a commit its journal records is finished (when its data file was in
+  // place) or rolled back (OutFailure_Unfinished, and the folder untouched
+  // further, when that cannot be done); then temporaries are removed, and a
+  // backup an earlier version of this program made (a final name with
+  // ".quillold" appended) is put back when its final name is missing (never
+  // one that is itself one of `finals`).
   _OutFailure Begin(const std::string& folder, const std::vector<std::string>& finals);
   bool begun() const { return lock_.held(); }
 
@@ -73,8 +89,11 @@ class ClOutputTransaction {
   // Renames the temporaries of the slots in `order` (their files closed
   // without error) over their final names and makes that durable. On a
   // failure the earlier files are put back, *failedSlot names the slot, and
-  // no temporary is left. Releases the lock either way. The slot dropSlot
-  // (if any) is not put in place: its final name is emptied at its turn.
+  // no temporary is left; when an earlier file cannot be put back the result
+  // is OutFailure_NotRestored, its second name stays (notRestored()) and so
+  // does the journal, for the next run. Releases the lock either way. The
+  // slot dropSlot (if any) is not put in place: its final name is emptied at
+  // its turn. Interruptions wait until the commit is over.
   _OutFailure Commit(std::initializer_list<int> order, int* failedSlot, int dropSlot = -1);
 
   // Removes the temporaries (their files closed) and releases the lock.
@@ -84,32 +103,53 @@ class ClOutputTransaction {
   // could not be removed after a successful commit (Windows paths; the next
   // run into the folder removes them).
   const std::vector<std::string>& leftovers() const { return leftovers_; }
+  // After a failed commit: "earlier file ← second name" for each earlier
+  // file that could not be put back (Windows paths).
+  const std::vector<std::string>& notRestored() const { return notRestored_; }
 
  private:
+  // How an earlier file is kept during the commit.
+  enum Backup { Backup_None, Backup_Link, Backup_Aside };
   struct Slot {
     std::string finalPath;
     std::string tempPath;    // "" when no temporary exists
     std::string backupPath;  // "" when the earlier file has no second name
+    Backup backup = Backup_None;
     bool existed = false;    // an earlier file was at the final name
-    bool placed = false;     // renamed into place
-    int tempTicket = -1;     // interrupt clean-up registrations
-    int backupTicket = -1;
+    bool asideDone = false;  // the earlier file was renamed to backupPath
+    bool placed = false;     // renamed into place (or emptied, when dropped)
+    int tempTicket = -1;     // interrupt clean-up registration
   };
 
   // A new unused name in the folder for a temporary or a backup.
   bool NewName(std::string* path);
   void RemoveTemporary(Slot* s);
-  void RemoveBackup(Slot* s, bool report);
+  void RemoveBackup(Slot* s);
+  // Gives each earlier file of the commit a second name, or chooses the
+  // name it is renamed aside to.
+  _OutFailure KeepEarlierFiles(int* failedSlot);
+  // The journal: written durably before the first rename, marked when the
+  // commit is being rolled back, removed once the folder is consistent.
+  bool WriteJournal(int dropSlot);
+  void MarkJournalRollingBack();
+  bool RemoveJournal();
+  // Finishes or rolls back the commit a journal in the folder records.
+  _OutFailure RecoverFolder();
   void TidyFolder(const std::vector<std::string>& finals);
-  // Puts the earlier files back after a commit that could not finish.
-  void RollBack();
+  // Puts the earlier files back after a commit that could not finish; false
+  // when one could not be put back (named in notRestored_).
+  bool RollBack();
   void Release();
+  std::string Path(const std::string& name) const { return folder_ + name; }
+  std::string NameOf(const std::string& path) const { return path.substr(folder_.size()); }
 
   PlFolderLock lock_;
   std::string folder_;
   Slot slots_[kSlots];
   std::vector<int> order_;  // of the renames, for rolling them back
+  int dropSlot_ = -1;
   std::vector<std::string> leftovers_;
+  std::vector<std::string> notRestored_;
   bool committed_ = false;
 };
 

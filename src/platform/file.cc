@@ -240,6 +240,15 @@ bool PlFile::Close() {
   return ok;
 }
 
+void PlFile::Discard() {
+  if (fd_ < 0) return;
+  if (behind_ != nullptr && behind_->Busy()) (void)behind_->Wait();
+  (void)plsys::Close(fd_);
+  fd_ = -1;
+  writing_ = false;
+  pos_ = end_ = 0;
+}
+
 bool PlFile::FillReadBuffer() {
   std::size_t got;
   const int err = plsys::Read(fd_, buf_, cap_, &got);

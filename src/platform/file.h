@@ -80,6 +80,10 @@ class PlFile {
   // Flush, fsync when the file was opened for writing, close. False when any
   // of them failed; the file is closed either way.
   bool Close();
+  // Closes without writing out what is buffered and without fsync: for a
+  // file that is about to be removed, whose bytes nobody will read. A write
+  // in flight is waited for first (its buffer is the stream's).
+  void Discard();
 
   bool fail() const { return fail_; }
   bool bad() const { return bad_; }

@@ -98,11 +98,16 @@ bool PlIsTemporaryName(std::string_view name) {
   return true;
 }
 
+const char kPlCommitJournalName[] = ".quill-journal";
+
 int PlRemoveTemporaries(const std::string& winFolder) {
   std::vector<std::string> names;
   std::string listed = winFolder;
   if (listed.empty() || listed.back() == ':') listed += '.';
   if (!PlListFolder(listed.c_str(), &names)) return 0;
+  for (const std::string& name : names) {
+    if (name == kPlCommitJournalName) return 0;
+  }
   int removed = 0;
   for (const std::string& name : names) {
     // A name that only looks alike in another case is somebody's own file.

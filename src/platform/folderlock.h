@@ -49,7 +49,15 @@ bool PlIsTemporaryName(std::string_view name);
 // Removes the temporaries in the folder (only names exactly as
 // PlNewTemporaryName makes them). Call with the folder's lock held: every
 // one found then belongs to a run that ended early. Returns how many went.
+// While the folder holds a commit journal nothing is removed: the
+// temporaries it names hold files that a replacement still needs, and the
+// run that finishes or rolls back that replacement tidies them.
 int PlRemoveTemporaries(const std::string& winFolder);
+
+// The name of the journal in which a run records, before it replaces files
+// in a folder, which temporary goes to which name and where each earlier
+// file is kept until the replacement is durable.
+extern const char kPlCommitJournalName[];
 
 // How long a run waits for a folder another run is writing into, in
 // milliseconds: QUILL_LOCK_WAIT_MS when set, else 30 seconds.

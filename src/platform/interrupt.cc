@@ -77,3 +77,15 @@ void PlForgetOnInterrupt(int ticket) {
   BlockSignals block;
   g_used[ticket] = 0;
 }
+
+PlInterruptsDeferred::PlInterruptsDeferred() {
+  static_assert(sizeof(sigset_t) <= sizeof saved_, "room for a signal mask");
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kSignals) sigaddset(&set, sig);
+  sigprocmask(SIG_BLOCK, &set, reinterpret_cast<sigset_t*>(saved_));
+}
+
+PlInterruptsDeferred::~PlInterruptsDeferred() {
+  sigprocmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(saved_), nullptr);
+}

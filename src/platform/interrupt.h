@@ -19,4 +19,19 @@ int PlRemoveOnInterrupt(const char* winPath);
 // The file has been renamed or removed: it is no longer the handler's.
 void PlForgetOnInterrupt(int ticket);
 
+// Holds the interruptions back on the calling thread while it lives: a
+// signal that arrives meanwhile ends the process (as above) only when the
+// object goes, so that a sequence of renames that must not stop half-way
+// finishes first. Other threads of the program never take these signals.
+class PlInterruptsDeferred {
+ public:
+  PlInterruptsDeferred();
+  ~PlInterruptsDeferred();
+  PlInterruptsDeferred(const PlInterruptsDeferred&) = delete;
+  PlInterruptsDeferred& operator=(const PlInterruptsDeferred&) = delete;
+
+ private:
+  alignas(16) unsigned char saved_[128];  // the thread's signal mask before (a sigset_t)
+};
+
 #endif  // QUILL_PLATFORM_INTERRUPT_H_

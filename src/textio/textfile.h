@@ -38,6 +38,9 @@ class ClTextFile {
   // 0 closed or nothing to close; -1000 the buffered data could not be
   // written out and made durable.
   long Close();
+  // Closes without writing out buffered bytes or making anything durable:
+  // for a temporary about to be removed. Records nothing.
+  void Discard() { fileStream.Discard(); }
   // The accessor's Attach result, or -1003 for a null accessor.
   long Attach(ClTextAccessor* accessor);
   // The system's reason (an errno value) for the last failed Open or Close.

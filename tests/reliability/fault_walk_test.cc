@@ -27,6 +27,7 @@
 #include "hoststub/admin.h"
 #include "platform/fault.h"
 #include "platform/fileapi.h"
+#include "platform/folderlock.h"
 #include "platform/mbcs.h"
 #include "platform/msgbox.h"
 
@@ -217,8 +218,12 @@ class FaultWalk : public AppWorld {
                 ++it;
                 continue;
               }
+              // The commit's journal, should it stay, only makes the next
+              // run finish what is finished.
               const std::string content = ReadWinFile(("C:\\out\\" + *it).c_str());
-              EXPECT_TRUE(content.rfind("earlier ", 0) == 0 || content.empty()) << what << ": " << *it;
+              EXPECT_TRUE(content.rfind("earlier ", 0) == 0 || content.empty() ||
+                          *it == kPlCommitJournalName)
+                  << what << ": " << *it;
               it = names.erase(it);
             }
           }
@@ -238,7 +243,8 @@ class FaultWalk : public AppWorld {
             EXPECT_FALSE(o.failure.empty()) << what << ": no failure message";
             const std::string::size_type tail = o.failure.size() - std::strlen(kFailTail);
             EXPECT_EQ(o.failure.substr(tail), kFailTail) << what;
-            const std::string file = o.failure.substr(std::strlen(kFailHead), tail - std::strlen(kFailHead));
+            std::string file = o.failure.substr(std::strlen(kFailHead), tail - std::strlen(kFailHead));
+            file = file.substr(0, file.find('\n'));  // the path, without the reason below it
             EXPECT_TRUE(file == kData || file == kKinds || file == kLog) << what << ": " << file;
           } else {
             EXPECT_TRUE(o.result == RunResult_NoHost || o.result == RunResult_Refused)
