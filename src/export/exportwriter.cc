@@ -73,6 +73,7 @@ int ClExportWriter::OpenFile(_OutFile which, const char* dataPath) {
   OutputFile& f = files_[which];
   f.finalPath = OutputPath(which, dataPath, logFileName_);
   f.closed = false;
+  f.written = false;
   // A data file named like the kind file or the log would be overwritten by
   // them.
   if (which == OutFile_Data) {
@@ -109,14 +110,28 @@ int ClExportWriter::OpenFile(_OutFile which, const char* dataPath) {
 }
 
 int ClExportWriter::CloseFile(_OutFile which) {
+  // Everything is written out now, so that a full disk fails the export
+  // here; the file is made durable and closed only when the export commits,
+  // so that a failure after this point spares the disk a sync of a file that
+  // is about to be removed.
   OutputFile& f = files_[which];
-  if (!f.opened || f.closed) return 1;
-  if (File(which).Close() != 0) {
+  if (!f.opened || f.closed || f.written) return 1;
+  if (File(which).Flush() != 0) {
     Fail(which, OutFailure_Io);
     return 1;
   }
-  f.closed = true;
+  f.written = true;
   return 1;
+}
+
+void ClExportWriter::SettleFile(_OutFile which) {
+  OutputFile& f = files_[which];
+  if (!f.opened || f.closed) return;
+  if (File(which).Close() != 0) {
+    Fail(which, OutFailure_Io);
+    return;
+  }
+  f.closed = true;
 }
 
 bool ClExportWriter::CommitFiles() {
@@ -124,7 +139,7 @@ bool ClExportWriter::CommitFiles() {
   static const _OutFile kAll[] = {OutFile_Data, OutFile_Ssc, OutFile_Log};
   for (_OutFile which : kAll) {
     if (!files_[which].opened && !failed()) Fail(which, OutFailure_Io);  // never written
-    CloseFile(which);
+    if (!failed()) SettleFile(which);
   }
   if (failed()) {
     DiscardFiles();
@@ -168,6 +183,7 @@ void ClExportWriter::DiscardFiles() {
     if (f.opened && !f.closed) File(which).Discard();
     f.opened = false;
     f.closed = false;
+    f.written = false;
   }
   transaction_.Abort();
 }

@@ -55,8 +55,9 @@ class ClExportWriter : private ClRowLog {
   // name; the first file opened locks the folder). 1 opened, 0 failed (the
   // failure is kept).
   int OpenFile(_OutFile which, const char* dataPath);
-  // Closes `which`; a close that cannot get the data onto the disk is kept as
-  // the failure. Always 1.
+  // Ends the writing of `which`: its bytes are written out (a failure to do
+  // so is kept as the export's); the file is made durable and closed by
+  // CommitFiles. Always 1.
   int CloseFile(_OutFile which);
 
   // Header block and column heading line of the asset data file. 1.
@@ -132,10 +133,13 @@ class ClExportWriter : private ClRowLog {
   struct OutputFile {
     std::string finalPath;
     bool opened = false;   // the temporary exists on disk
-    bool closed = false;   // closed without error
+    bool written = false;  // every byte written out (CloseFile)
+    bool closed = false;   // made durable and closed without error
   };
 
   void Fail(_OutFile which, _OutFailure why = OutFailure_Io);
+  // Makes `which` durable and closes it; a failure is kept.
+  void SettleFile(_OutFile which);
   ClTextFile& File(_OutFile which);
   // One line through headerRecord into `which`: text cut after at most 152
   // bytes at a character boundary, then CR LF.

@@ -58,6 +58,12 @@ long ClTextFile::Close() {
   return Succeed();
 }
 
+long ClTextFile::Flush() {
+  if (!fileStream.IsOpen() || !fileStream.Flush() || fileStream.fail() || fileStream.bad())
+    return Fail(kErrFile, __LINE__);
+  return Succeed();
+}
+
 long ClTextFile::Attach(ClTextAccessor* accessor) {
   if (accessor == nullptr) return Fail(kErrNoAccessor, __LINE__);
   return accessor->Attach(&fileStream);

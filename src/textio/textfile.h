@@ -38,6 +38,9 @@ class ClTextFile {
   // 0 closed or nothing to close; -1000 the buffered data could not be
   // written out and made durable.
   long Close();
+  // Writes out what is buffered, without closing or making it durable: 0, or
+  // -1000 when the bytes could not be written.
+  long Flush();
   // Closes without writing out buffered bytes or making anything durable:
   // for a temporary about to be removed. Records nothing.
   void Discard() { fileStream.Discard(); }

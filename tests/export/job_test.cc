@@ -170,6 +170,26 @@ TEST_F(JobTest, HostWalkFailureEndsTheExportAndKeepsEarlierFiles) {
   }
 }
 
+// A late failure throws the written temporaries away without waiting for
+// the disk to take them.
+int g_syncs = 0;
+void CountSyncs(PlFaultPoint point, int) { g_syncs += point == PlFault_Sync; }
+
+TEST_F(JobTest, DiscardedExportSyncsNothing) {
+  ClHostAdmin admin(home());
+  ASSERT_TRUE(admin.Generate(3000, 11, 9).ok());
+  ASSERT_TRUE(admin.Login("tester", 9).ok());
+  PlaceOldFiles();
+  HostReset();
+  HostFaultArm(HostFault_LoadShisanKubunInfo, 1);
+  g_syncs = 0;
+  PlFaultObserve(CountSyncs);
+  EXPECT_EQ(Export(), ExportResult_HostFailed);
+  PlFaultObserve(nullptr);
+  EXPECT_EQ(g_syncs, 0);
+  ExpectOldFiles("kinds not readable");
+}
+
 TEST_F(JobTest, DestinationThatCannotBeCreated) {
   ImportLedger("ledger_mix.json", 7);
   ASSERT_EQ(Export("C:\\missing\\assets.csv"), ExportResult_FileFailed);
@@ -183,11 +203,20 @@ TEST_F(JobTest, DestinationThatCannotBeCreated) {
 
 TEST_F(JobTest, DataFileNamedLikeTheKindFileOrTheLog) {
   ImportLedger("ledger_mix.json", 7);
-  for (const char* path : {"C:\\out\\SYURUI.ssc", "C:\\out\\QuillTalSysErr.txt"}) {
+  const struct {
+    const char* path;
+    const char* detail;
+  } cases[] = {
+      {"C:\\out\\SYURUI.ssc", "資産種類ファイル「syurui.SSC」と同じ名前のため、使用できません。"},
+      {"C:\\out\\QuillTalSysErr.txt", "検証ログ「QuillTalSysErr.txt」と同じ名前のため、使用できません。"},
+  };
+  for (const auto& c : cases) {
     PlaceOldFiles();
-    EXPECT_EQ(Export(path), ExportResult_FileFailed) << path;
-    EXPECT_EQ(failedPath_, path);
-    ExpectOldFiles(path);
+    EXPECT_EQ(Export(c.path), ExportResult_FileFailed) << c.path;
+    EXPECT_EQ(failedPath_, c.path);
+    EXPECT_EQ(failure_, std::string("減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ ") + c.path +
+                            "\n" + c.detail + "\n\nアプリケーションを終了します。");
+    ExpectOldFiles(c.path);
   }
 }
 
@@ -209,6 +238,7 @@ TEST_F(JobTest, FolderWhereTheKindFileGoes) {
   WriteWinFile("C:\\out\\syurui.SSC\\keep.txt", "mine");
   EXPECT_EQ(Export(), ExportResult_FileFailed);
   EXPECT_EQ(failedPath_, kKindPath);
+  EXPECT_NE(failure_.find("出力先の名前はファイルではないため、置き換えられません。"), std::string::npos);
   EXPECT_EQ(ReadWinFile("C:\\out\\syurui.SSC\\keep.txt"), "mine");
   EXPECT_EQ(ListFolder("C:\\out"), std::vector<std::string>{"syurui.SSC"});
 }

@@ -44,12 +44,24 @@ const char kLog[] = "C:\\out\\QuillTalSysErr.txt";
 const char* const kFinals[] = {kData, kKinds, kLog};
 const char* const kEarlier[] = {"earlier data\r\n", "earlier kinds\r\n", "earlier log\r\n"};
 
-// The call at which the child ends itself, and how.
+// The call at which the child ends itself, and how; and whether the file
+// system refuses second names (as FAT and many network shares do).
 PlFaultPoint g_point;
 int g_call;
 bool g_crash;
+bool g_noLinks = false;
+// Every rename from this call on fails (0: none), as on a disk that has
+// started to fail.
+int g_failRenamesFrom = 0;
+
+void Refuse(PlFaultPoint point, int call) {
+  if (g_noLinks && point == PlFault_Link) PlFaultArm(PlFault_Link, 1);
+  if (g_failRenamesFrom > 0 && point == PlFault_Rename && call >= g_failRenamesFrom)
+    PlFaultArm(PlFault_Rename, 1);
+}
 
 void EndHere(PlFaultPoint point, int call) {
+  Refuse(point, call);
   if (point != g_point || call != g_call) return;
   if (g_crash) _exit(99);  // as a crash: no clean-up of any kind
   raise(SIGTERM);
@@ -103,6 +115,26 @@ class Crash : public AppWorld {
     return status;
   }
 
+  // A run that only tidies the folder: it fails at its first write, after it
+  // took the folder and dealt with what an earlier run left there.
+  static void TidyOnly() {
+    PlFaultReset();
+    PlFaultArm(PlFault_Write, 1);
+    EXPECT_EQ(Run(), RunResult_Failed);
+    PlFaultReset();
+  }
+
+  // The three final names hold the earlier set or the new one, whole.
+  void ExpectOneSet(const std::string& what) {
+    std::string now[3];
+    for (int i = 0; i < 3; ++i) now[i] = ReadWinFile(kFinals[i]);
+    const bool earlier = now[0] == kEarlier[0] && now[1] == kEarlier[1] && now[2] == kEarlier[2];
+    const bool fresh = now[0] == fresh_[0] && now[1] == fresh_[1] && now[2] == fresh_[2];
+    EXPECT_TRUE(earlier || fresh) << what << ": data " << (now[0] == fresh_[0] ? "new" : now[0])
+                                  << ", kinds " << (now[1] == fresh_[1] ? "new" : now[1])
+                                  << ", log " << (now[2] == fresh_[2] ? "new" : now[2]);
+  }
+
   void PlaceEarlier() {
     ASSERT_EQ(std::system(("rm -rf '" + Posix("drive_c/out") + "' && mkdir -p '" + Posix("drive_c/out") + "'").c_str()), 0);
     for (int i = 0; i < 3; ++i) WriteWinFile(kFinals[i], kEarlier[i]);
@@ -151,6 +183,86 @@ TEST_F(Crash, EveryFinalNameWholeAndTheNextRunTidies) {
       EXPECT_EQ(Names(), kThree) << what;
       for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadWinFile(kFinals[i]), fresh_[i]) << what;
       ASSERT_LT(call, 200) << what;
+    }
+  }
+}
+
+// After a crash anywhere, with second names or without (earlier files then
+// renamed aside), the next run into the folder puts back a set that belongs
+// together before anything else: the commit is finished when its data file
+// was in place, else rolled back. Nothing of the crashed run is left.
+TEST_F(Crash, InterruptedCommitFinishedOrRolledBackByTheNextRun) {
+  for (bool noLinks : {false, true}) {
+    for (PlFaultPoint point : {PlFault_Rename, PlFault_Link, PlFault_Remove, PlFault_Sync,
+                               PlFault_Write, PlFault_Open}) {
+      if (noLinks && point == PlFault_Link) continue;
+      for (int call = 1;; ++call) {
+        PlaceEarlier();
+        g_noLinks = noLinks;
+        const int status = RunChild(point, call, true);
+        g_noLinks = false;
+        const std::string what = std::string(noLinks ? "no links, " : "") + "point " +
+                                 std::to_string(point) + " call " + std::to_string(call);
+        ASSERT_TRUE(WIFEXITED(status)) << what;
+        const bool finished = WEXITSTATUS(status) != 99;
+        if (!finished) TidyOnly();
+        ExpectOneSet(what);
+        EXPECT_EQ(Names(), kThree) << what;
+        if (finished) {
+          EXPECT_EQ(WEXITSTATUS(status), RunResult_Remarks) << what;
+          break;
+        }
+        ASSERT_LT(call, 200) << what;
+      }
+    }
+  }
+}
+
+// Renames that keep failing from some call on (the rename into place, then
+// the renames that would undo it): the run fails, and no earlier file is
+// lost. What could not be put back keeps its second name, which the message
+// gives, and the next run into the folder puts it back.
+TEST_F(Crash, RenamesThatKeepFailingLoseNoEarlierFile) {
+  for (bool noLinks : {false, true}) {
+    for (int from = 1;; ++from) {
+      PlaceEarlier();
+      PlFaultReset();
+      g_noLinks = noLinks;
+      g_failRenamesFrom = from;
+      PlFaultObserve(Refuse);
+      ClCommandLine c;
+      c.batch = true;
+      c.dest = kData;
+      c.overwrite = true;
+      const StBatchRun run = RunBatchCaptured(kEditionTal, c);
+      PlFaultObserve(nullptr);
+      g_failRenamesFrom = 0;
+      g_noLinks = false;
+      PlFaultReset();
+      const std::string what = std::string(noLinks ? "no links, " : "") + "renames failing from " +
+                               std::to_string(from);
+      if (run.status == RunResult_Remarks) {
+        ExpectOneSet(what);
+        break;
+      }
+      ASSERT_EQ(run.status, RunResult_Failed) << what << "\n" << run.err;
+      // Each earlier content is somewhere in the folder, under its own name
+      // or under the second name the message gives.
+      for (int i = 0; i < 3; ++i) {
+        if (ReadWinFile(kFinals[i]) == kEarlier[i]) continue;
+        bool kept = false;
+        for (const std::string& name : Names()) {
+          if (ReadWinFile(("C:\\out\\" + name).c_str()) != kEarlier[i]) continue;
+          kept = true;
+          EXPECT_NE(run.err.find(name), std::string::npos) << what << ": " << name << " not named";
+        }
+        EXPECT_TRUE(kept) << what << ": " << kFinals[i] << " lost its earlier content";
+      }
+      TidyOnly();
+      ExpectOneSet(what);
+      EXPECT_EQ(ReadWinFile(kData), kEarlier[0]) << what << ": a failed export's data file";
+      EXPECT_EQ(Names(), kThree) << what;
+      ASSERT_LT(from, 50) << what;
     }
   }
 }
