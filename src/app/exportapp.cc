@@ -7,6 +7,7 @@
 #include "app/levelcheck.h"
 #include "app/logviewer.h"
 #include "dialog/conditiondlg.h"
+#include "dialog/pathfuncs.h"
 #include "export/exportjob.h"
 #include "platform/fileapi.h"
 #include "platform/mbcs.h"
@@ -53,7 +54,10 @@ int ClExportApp::ExecuteProcess(char* commandLine, const char* currentFolder, ch
 
 void ClExportApp::EnterProgramFolder() {
   char module[MAX_PATH + 1] = {};
-  GetModuleFileNameA(nullptr, module, MAX_PATH);
+  // A module path that does not fit comes back cut, and the folder of a cut
+  // path may be another one: then the current folder stays as it is.
+  const DWORD n = GetModuleFileNameA(nullptr, module, sizeof module);
+  if (n == 0 || n >= sizeof module) return;
   std::size_t cut = PlFindLastChar(module, '\\');
   if (cut == std::string::npos) return;
   module[cut + 1] = '\0';
@@ -91,8 +95,16 @@ BOOL ClExportApp::InitInstance() {
 
   if (dialog.DoModal() == kIdCancel) return FALSE;
 
+  // The dialog refuses a destination longer than the path buffer; a check
+  // run leaves the dialog's checks out, so it is refused here alike. Either
+  // way the path is never cut to fit.
+  const std::string& chosen = checkOnly_ ? checkPath_ : dialog.destPath;
+  if (const std::size_t excess = PathExcess(chosen); excess > 0) {
+    MessageBoxA(nullptr, PathTooLongText(excess).c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   char path[MAX_PATH + 1] = {};
-  std::strncat(path, checkOnly_ ? checkPath_.c_str() : dialog.destPath.c_str(), MAX_PATH);
+  std::memcpy(path, chosen.data(), chosen.size());
 
   frame_->BeginWaitCursor();
   auto job = std::make_unique<ClExportJob>(edition_.logFileName);
@@ -196,11 +208,18 @@ const char* ClExportApp::FormatDialogText(short which, const StDATAINFO* info) {
   std::memset(text, 0, sizeof text);
   if (info == nullptr) return text;
   if (which == 0) {
-    // The text is cut to the buffer, as the period text would be.
+    // The text is cut to the buffer, as the period text would be, but never
+    // inside a double-byte character.
     text[0] = ' ';
-    std::size_t n = strnlen(info->companyName, sizeof info->companyName);
-    if (n > sizeof text - 2) n = sizeof text - 2;
-    std::memcpy(text + 1, info->companyName, n);
+    const char* name = info->companyName;
+    const std::size_t n = strnlen(name, sizeof info->companyName);
+    std::size_t kept = 0;
+    while (kept < n) {
+      const std::size_t len = PlCharLen(name, kept, n);
+      if (kept + len > sizeof text - 2) break;
+      kept += len;
+    }
+    std::memcpy(text + 1, name, kept);
   } else if (which == 1) {
     auto y = [](std::int32_t v) { return v / 10000; };
     auto m = [](std::int32_t v) { return (v % 10000) / 100; };

@@ -1,5 +1,6 @@
 #include "dialog/conditiondlg.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "dialog/lastdest.h"
@@ -16,6 +17,8 @@ const char kPastDataText[] =
     "過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。";
 const char kCancelText[] = "｢減価償却｣の集計を中止します。";
 const char kNoPathText[] = "データ出力先が指定されていません。\n\n出力先を指定してください。";
+const char kPathTooLongFormat[] =
+    "出力先のパスが長すぎます。（%zu バイト超過）\n\n出力先を再入力してください。";
 const char kInvalidCharText[] =
     "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。";
 const char kBadDriveText[] = "ドライブ名が有効でありません。\n\n有効なドライブを指定してください。";
@@ -31,6 +34,12 @@ const char kBrowseExt[] = "CSV";
 constexpr int kPathLimit = 255;
 
 }  // namespace
+
+std::string PathTooLongText(std::size_t excess) {
+  char text[sizeof kPathTooLongFormat + 24];
+  std::snprintf(text, sizeof text, kPathTooLongFormat, excess);
+  return text;
+}
 
 ClConditionDlg::ClConditionDlg(ClDialogFrame* frame, const char* programName)
     : frame_(frame), programName_(programName != nullptr ? programName : "") {}
@@ -164,6 +173,11 @@ void ClConditionDlg::Refuse(const char* text) {
 void ClConditionDlg::OnExecute() {
   DoDataExchange(true);
   if (destPath.empty()) return Refuse(kNoPathText);
+  // The field holds 255 characters, which in double-byte characters is more
+  // than a path may have: such a path is refused before anything is made.
+  if (const std::size_t excess = PathExcess(destPath); excess > 0) {
+    return Refuse(PathTooLongText(excess).c_str());
+  }
   if (!CheckInvalidChars(destPath.c_str())) return Refuse(kInvalidCharText);
   if (!CheckDrive(destPath.c_str())) return Refuse(kBadDriveText);
   if (PathAfterLastBackslash(destPath).empty()) return Refuse(kNoFileNameText);

@@ -12,10 +12,15 @@
 #ifndef QUILL_DIALOG_CONDITIONDLG_H_
 #define QUILL_DIALOG_CONDITIONDLG_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "dialog/frame.h"
+
+// The refusal of a destination `excess` bytes longer than a path buffer
+// holds (CP932).
+std::string PathTooLongText(std::size_t excess);
 
 class ClConditionDlg : public ClDialogHandler {
  public:

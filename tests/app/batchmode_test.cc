@@ -1,6 +1,7 @@
 // The command line and the run without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -227,6 +228,71 @@ TEST_F(BatchMode, QuietPrintsOnlyTheSummaryAndNamesTheOptionAfterNo) {
   EXPECT_EQ(RunCaptured(c), RunResult_Refused);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "QuillSevExport: answered No to overwriting the existing file; --overwrite answers Yes\n");
+}
+
+// "C:\<first>…\<name>" of exactly `bytes` bytes (CP932): folders of 'd's
+// under a first folder named `first`, then `name`.
+std::string LongWinPath(char first, std::size_t bytes, const std::string& name) {
+  std::string path = "C:\\";
+  path += first;
+  while (path.size() + 1 + name.size() < bytes) {
+    path += path.size() % 100 == 0 ? '\\' : 'd';
+  }
+  return path + "\\" + name;
+}
+
+// A destination is taken whole up to the path limit (260 bytes of its
+// Windows form) and refused beyond it, before anything is written, never
+// cut to fit; a double-byte character across the limit is no exception.
+TEST_F(BatchMode, DestinationsBeyondThePathLimitAreRefusedWhole) {
+  MakeDemoHost();
+  struct Case {
+    std::string dest;     // as given on the command line
+    std::string winPath;  // its Windows form (CP932)
+    int excess;           // 0: exported
+  };
+  const std::string a259 = LongWinPath('a', 259, "x.csv");
+  const std::string b260 = LongWinPath('b', 260, "x.csv");
+  const std::string c260 = LongWinPath('c', 260, "x資");    // ends with a double-byte character
+  const std::string e261 = LongWinPath('e', 261, "x.csv");
+  const std::string f261 = LongWinPath('f', 261, "x資");    // its lead byte is the 260th byte
+  const std::string g300 = LongWinPath('g', 300, "x.csv");
+  const std::string h260 = LongWinPath('h', 260, "x.csv");  // given as a POSIX path
+  std::string h260posix = h260.substr(3);
+  std::replace(h260posix.begin(), h260posix.end(), '\\', '/');
+  const Case cases[] = {
+      {.dest = a259, .winPath = a259, .excess = 0},
+      {.dest = b260, .winPath = b260, .excess = 0},
+      {.dest = U8(c260.c_str()), .winPath = c260, .excess = 0},
+      {.dest = e261, .winPath = e261, .excess = 1},
+      {.dest = U8(f261.c_str()), .winPath = f261, .excess = 1},
+      {.dest = g300, .winPath = g300, .excess = 40},
+      {.dest = Posix("drive_c/" + h260posix), .winPath = h260, .excess = 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.winPath.size()) + " bytes: " + c.dest);
+    ASSERT_EQ(c.winPath[259] == static_cast<char>(0x8E), c.winPath == f261);  // 資 = 8E 91
+    const auto before = Snapshot();
+    const int status = RunCaptured(Dest(c.dest, true));
+    if (c.excess == 0) {
+      EXPECT_EQ(status, RunResult_Remarks) << err;
+      EXPECT_TRUE(Exists(c.winPath.c_str()));
+      EXPECT_NE(out.find("; data " + U8(c.winPath.c_str()) + " ("), std::string::npos) << out;
+      continue;
+    }
+    EXPECT_EQ(status, RunResult_Refused);
+    EXPECT_EQ(err, U8("[減価償却] 出力先のパスが長すぎます。（") + std::to_string(c.excess) +
+                       U8(" バイト超過）\n\n出力先を再入力してください。\n"));
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // A check run leaves the dialog's checks out, but not this one.
+  ClCommandLine check;
+  check.check = true;
+  check.batch = true;
+  check.dest = e261;
+  EXPECT_EQ(RunCaptured(check), RunResult_Refused);
+  EXPECT_NE(err.find(U8("（1 バイト超過）")), std::string::npos) << err;
+  EXPECT_EQ(out.find("Check (nothing written)"), std::string::npos) << out;
 }
 
 TEST_F(BatchMode, CheckConvertsEverythingAndChangesNoFile) {

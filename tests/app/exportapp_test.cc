@@ -250,6 +250,11 @@ TEST(FormatDialogText, CompanyAndPeriod) {
   // A name that fills the host's field is cut to the 256-byte buffer.
   std::memset(info.companyName, 'A', sizeof info.companyName - 1);
   EXPECT_EQ(std::strlen(ClExportApp::FormatDialogText(0, &info)), 255u);
+  // A double-byte character across the end is left out whole.
+  std::memset(info.companyName, 0, sizeof info.companyName);
+  std::memset(info.companyName, 'A', 253);
+  std::strcat(info.companyName, "資");
+  EXPECT_EQ(" " + std::string(253, 'A'), ClExportApp::FormatDialogText(0, &info));
 }
 
 }  // namespace

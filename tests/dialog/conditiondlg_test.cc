@@ -179,6 +179,24 @@ TEST_F(Dialog, RefusalsKeepTheDialogOpenWithThePathSelected) {
   }
 }
 
+// The field takes 255 characters, which in double-byte characters are more
+// bytes than a path may have: refused before the folder question, nothing
+// made.
+TEST_F(Dialog, OverlongPathIsRefusedBeforeAnyFolderIsMade) {
+  std::string path = "C:\\新\\";
+  while (path.size() < 256) path += "資";
+  path += "\\a.csv";  // 262 bytes
+  ClScriptedFrame frame;
+  frame.QueueAnswer(IDYES);
+  std::string dest;
+  EXPECT_EQ(Execute(&frame, path.c_str(), &dest), kOpen);
+  EXPECT_EQ(Boxes(frame), std::vector<std::string>{Box(
+                              "出力先のパスが長すぎます。（2 バイト超過）\n\n出力先を再入力してください。",
+                              kRefusal)});
+  ExpectPathSelected(frame, path.c_str());
+  EXPECT_FALSE(Exists("C:\\新"));
+}
+
 TEST_F(Dialog, AcceptsUsableDestinationsWithoutAsking) {
   MakeFolder("C:\\表");
   const char* paths[] = {
