@@ -7,6 +7,7 @@
 #include "app/levelcheck.h"
 #include "app/logviewer.h"
 #include "dialog/conditiondlg.h"
+#include "dialog/messages.h"
 #include "dialog/pathfuncs.h"
 #include "export/exportjob.h"
 #include "platform/fileapi.h"
@@ -16,20 +17,7 @@
 
 namespace {
 
-constexpr const char kTitle[] = "減価償却";
 constexpr short kPastResults = 99;
-
-constexpr const char kRemarksMessage[] =
-    "減価償却情報の出力が一応終了しました。\n\nアプリケーションを終了します。";
-constexpr const char kSuccessFormat[] =
-    "減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ %s    \n資産種類データ ⇒ %s    \n\n"
-    "アプリケーションを終了します。";
-
-// After a successful export: second names of earlier files that could not
-// be removed (the next export into the folder removes them).
-constexpr const char kLeftoversMessage[] =
-    "出力は完了しましたが、次のファイルを削除できませんでした。\n"
-    "次回この出力先に出力するときに削除されます。\n";
 
 }  // namespace
 
@@ -66,7 +54,7 @@ void ClExportApp::EnterProgramFolder() {
 
 BOOL ClExportApp::InitInstance() {
   ClAccConnect* link = ClAccConnect::Inst();
-  link->title = kTitle;
+  link->title = kMessageCaption;
   link->SetAppType(edition_.appType);
   link->SetUseDataType(3);
   result_ = RunResult_NoHost;
@@ -100,7 +88,7 @@ BOOL ClExportApp::InitInstance() {
   // way the path is never cut to fit.
   const std::string& chosen = checkOnly_ ? checkPath_ : dialog.destPath;
   if (const std::size_t excess = PathExcess(chosen); excess > 0) {
-    MessageBoxA(nullptr, PathTooLongText(excess).c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxA(nullptr, PathTooLongText(excess).c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   char path[MAX_PATH + 1] = {};
@@ -132,9 +120,9 @@ BOOL ClExportApp::InitInstance() {
     } else {
       ReportExport(path, job->GetLogPath(), job->GetKindPath(), exported == ExportResult_Remarks);
       if (!job->writer.leftovers().empty()) {
-        std::string message = kLeftoversMessage;
+        std::string message = MessageText(Message_Leftovers);
         for (const std::string& file : job->writer.leftovers()) message += "\n" + file;
-        MessageBoxA(nullptr, message.c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxA(nullptr, message.c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
       }
     }
   } else {
@@ -142,7 +130,7 @@ BOOL ClExportApp::InitInstance() {
     result_ = RunResult_Failed;
     char message[1024] = {};
     FormatExportFailure(*job, message, sizeof message);
-    MessageBoxA(nullptr, message, kTitle, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxA(nullptr, message, kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
   }
   job.reset();
   return TRUE;
@@ -155,15 +143,14 @@ void ClExportApp::ReportExport(const char* outputPath, const std::string& logPat
   if (remarks) {
     result_ = RunResult_Remarks;
     if (logPresenter_ != nullptr) logPresenter_->ShowLog(logPath.c_str());
-    MessageBoxA(nullptr, kRemarksMessage, kTitle, MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(nullptr, MessageText(Message_ExportRemarks), kMessageCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
 
   // An empty log is not put in place by the job.
   result_ = RunResult_Clean;
-  char message[1024] = {};
-  std::snprintf(message, sizeof message, kSuccessFormat, outputPath, kindPath.c_str());
-  MessageBoxA(nullptr, message, kTitle, MB_OK | MB_ICONINFORMATION);
+  MessageBoxA(nullptr, ExportDoneText(outputPath, kindPath.c_str()).c_str(), kMessageCaption,
+              MB_OK | MB_ICONINFORMATION);
 }
 
 int ClExportApp::ExitInstance() {

@@ -12,15 +12,11 @@
 #ifndef QUILL_DIALOG_CONDITIONDLG_H_
 #define QUILL_DIALOG_CONDITIONDLG_H_
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "dialog/frame.h"
-
-// The refusal of a destination `excess` bytes longer than a path buffer
-// holds (CP932).
-std::string PathTooLongText(std::size_t excess);
+#include "dialog/messages.h"
 
 class ClConditionDlg : public ClDialogHandler {
  public:
@@ -66,8 +62,11 @@ class ClConditionDlg : public ClDialogHandler {
   char userId[65] = {};
 
  private:
+  // Shows message `id` (its catalogue text, or `text` when given, which is
+  // the id's format filled in); returns the answer.
+  int Show(_MessageId id, UINT style, const char* text = nullptr);
   // Shows a refusal and puts the user back into the path field.
-  void Refuse(const char* text);
+  void Refuse(_MessageId id, const char* text = nullptr);
   void SelectPathField();
   // The remembered destination file's Windows path; empty when the host
   // names no settings folder.

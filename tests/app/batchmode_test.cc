@@ -10,6 +10,7 @@
 
 #include "app/batchframe.h"
 #include "app/batchmode.h"
+#include "dialog/messages.h"
 #include "support/app_world.h"
 #include "support/batch_run.h"
 #include "hoststub/admin.h"
@@ -93,6 +94,43 @@ TEST(CommandLine, ScriptOptions) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
+// Everything written to `f` since it was opened.
+std::string ReadAll(std::FILE* f) {
+  std::rewind(f);
+  std::string text;
+  char buf[512];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  return text;
+}
+
+// The command line answers the dialog's two questions by their ids: a
+// reworded question keeps its answer, and a box that only reads like one
+// (shown without an id, as the host's are) is answered No.
+TEST(BatchPresenter, AnswersTheQuestionsByTheirIds) {
+  const UINT ask = MB_YESNO | MB_ICONQUESTION;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(err, nullptr);
+  ClBatchPresenter both(true, true, out, err);
+  ClBatchFrame frame(&both, "");
+  EXPECT_EQ(frame.MessageBox(Message_AskCreateFolder, "reworded", kMessageCaption, ask), IDYES);
+  EXPECT_EQ(frame.MessageBox(Message_AskOverwrite, "reworded", kMessageCaption, ask), IDYES);
+  EXPECT_EQ(frame.MessageBox(Message_None, MessageText(Message_AskCreateFolder), kMessageCaption, ask),
+            IDNO);
+  EXPECT_EQ(both.Show(nullptr, MessageText(Message_AskOverwrite), kMessageCaption, ask), IDNO);
+
+  ClBatchPresenter overwriteOnly(false, true, out, err);
+  ClBatchFrame other(&overwriteOnly, "");
+  EXPECT_EQ(other.MessageBox(Message_AskCreateFolder, "reworded", kMessageCaption, ask), IDNO);
+  EXPECT_EQ(other.MessageBox(Message_AskOverwrite, "reworded", kMessageCaption, ask), IDYES);
+  EXPECT_EQ(ReadAll(err),
+            "quill: answered No to creating the missing folder; --create-folders answers Yes\n");
+  EXPECT_EQ(ReadAll(out).rfind("[" + U8(kMessageCaption) + "] reworded\n  -> Yes\n", 0), 0u);
+  std::fclose(out);
+  std::fclose(err);
+}
+
 class BatchMode : public AppWorld {
  protected:
   void MakeDemoHost() {
@@ -155,19 +193,21 @@ TEST_F(BatchMode, ExitStatuses) {
   MakeDemoHost();
   // 2: the folder is missing and the question is answered No.
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\a.csv")), RunResult_Refused);
-  EXPECT_NE(out.find(U8("作成してもよろしいですか？\n  -> No")), std::string::npos) << out;
+  EXPECT_NE(out.find(U8(MessageText(Message_AskCreateFolder)) + "\n  -> No"), std::string::npos) << out;
   // 1: the demo ledger draws remarks; the log is printed.
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\a.csv", true)), RunResult_Remarks);
   EXPECT_NE(out.find(U8("  -> Yes")), std::string::npos) << out;
   EXPECT_NE(out.find(U8("Validation log: C:\\out\\QuillSevSysErr.txt\n")), std::string::npos) << out;
   EXPECT_NE(out.find(U8("＜WARNING＞")), std::string::npos);
-  EXPECT_NE(out.find(U8("[減価償却] 減価償却情報の出力が一応終了しました。")), std::string::npos) << out;
+  EXPECT_NE(out.find("[" + U8(kMessageCaption) + "] " + U8(MessageText(Message_ExportRemarks))),
+            std::string::npos)
+      << out;
   // 2: an existing file is not overwritten without --overwrite.
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\a.csv")), RunResult_Refused);
-  EXPECT_NE(out.find(U8("上書きしてもよろしいですか？\n  -> No")), std::string::npos) << out;
+  EXPECT_NE(out.find(U8(MessageText(Message_AskOverwrite)) + "\n  -> No"), std::string::npos) << out;
   // 2: refusals go to standard error.
   EXPECT_EQ(RunCaptured(Dest("")), RunResult_Refused);
-  EXPECT_NE(err.find(U8("データ出力先が指定されていません。")), std::string::npos) << err;
+  EXPECT_NE(err.find(U8(MessageText(Message_NoPath))), std::string::npos) << err;
   // 4: the host fails during the walk.
   HostFaultArm(HostFault_GetCount, 1);
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\b.csv")), RunResult_Failed);
@@ -281,8 +321,7 @@ TEST_F(BatchMode, DestinationsBeyondThePathLimitAreRefusedWhole) {
       continue;
     }
     EXPECT_EQ(status, RunResult_Refused);
-    EXPECT_EQ(err, U8("[減価償却] 出力先のパスが長すぎます。（") + std::to_string(c.excess) +
-                       U8(" バイト超過）\n\n出力先を再入力してください。\n"));
+    EXPECT_EQ(err, "[" + U8(kMessageCaption) + "] " + U8(PathTooLongText(c.excess).c_str()) + "\n");
     EXPECT_EQ(Snapshot(), before);
   }
   // A check run leaves the dialog's checks out, but not this one.
@@ -291,7 +330,7 @@ TEST_F(BatchMode, DestinationsBeyondThePathLimitAreRefusedWhole) {
   check.batch = true;
   check.dest = e261;
   EXPECT_EQ(RunCaptured(check), RunResult_Refused);
-  EXPECT_NE(err.find(U8("（1 バイト超過）")), std::string::npos) << err;
+  EXPECT_NE(err.find(U8(PathTooLongText(1).c_str())), std::string::npos) << err;
   EXPECT_EQ(out.find("Check (nothing written)"), std::string::npos) << out;
 }
 
