@@ -1,15 +1,8 @@
 #include "app/batchframe.h"
 
-#include <cstring>
-
 #include "platform/mbcs.h"
 
 namespace {
-
-// The two questions of the destination checks.
-constexpr const char* kAskCreateFolder =
-    "指定されたフォルダは存在しません。\n\n作成してもよろしいですか？";
-constexpr const char* kAskOverwrite = "同名のファイルが存在します。\n\n上書きしてもよろしいですか？";
 
 std::string ToUtf8(const char* cp932) {
   std::string out;
@@ -24,6 +17,10 @@ ClBatchPresenter::ClBatchPresenter(bool createFolders, bool overwrite, std::FILE
     : createFolders_(createFolders), overwrite_(overwrite), out_(out), err_(err) {}
 
 int ClBatchPresenter::Show(HWND, const char* text, const char* caption, UINT style) {
+  return Present(Message_None, text, caption, style);
+}
+
+int ClBatchPresenter::Present(_MessageId id, const char* text, const char* caption, UINT style) {
   const bool question = (style & MB_TYPEMASK) == MB_YESNO;
   const bool exclamation = (style & MB_ICONMASK) == MB_ICONEXCLAMATION;
   std::FILE* to = exclamation ? err_ : out_;
@@ -31,8 +28,8 @@ int ClBatchPresenter::Show(HWND, const char* text, const char* caption, UINT sty
   if (shown) std::fprintf(to, "[%s] %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
   int answer = IDOK;
   if (question) {
-    const bool createFolder = std::strcmp(text, kAskCreateFolder) == 0;
-    const bool overwrite = std::strcmp(text, kAskOverwrite) == 0;
+    const bool createFolder = id == Message_AskCreateFolder;
+    const bool overwrite = id == Message_AskOverwrite;
     const bool yes = (createFolder && createFolders_) || (overwrite && overwrite_);
     answer = yes ? IDYES : IDNO;
     if (shown) std::fprintf(to, "  -> %s\n", yes ? "Yes" : "No");
@@ -48,8 +45,8 @@ int ClBatchPresenter::Show(HWND, const char* text, const char* caption, UINT sty
   return answer;
 }
 
-ClBatchFrame::ClBatchFrame(std::string destPath, bool checkOnly)
-    : destPath_(std::move(destPath)), checkOnly_(checkOnly) {}
+ClBatchFrame::ClBatchFrame(ClBatchPresenter* presenter, std::string destPath, bool checkOnly)
+    : presenter_(presenter), destPath_(std::move(destPath)), checkOnly_(checkOnly) {}
 
 int ClBatchFrame::DoModal(ClDialogHandler* handler, int) {
   ended_ = false;
@@ -79,6 +76,6 @@ std::string ClBatchFrame::GetControlText(int id) {
   return it == texts_.end() ? std::string() : it->second;
 }
 
-int ClBatchFrame::MessageBox(const char* text, const char* caption, UINT style) {
-  return MessageBoxA(nullptr, text, caption, style);
+int ClBatchFrame::MessageBox(_MessageId id, const char* text, const char* caption, UINT style) {
+  return presenter_->Present(id, text != nullptr ? text : "", caption != nullptr ? caption : "", style);
 }

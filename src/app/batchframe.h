@@ -21,8 +21,10 @@
 #include "platform/msgbox.h"
 
 // Prints message boxes and answers the two questions of the destination
-// checks. Installed as the process's message presenter in batch mode, so the
-// host's and the application's boxes are printed the same way.
+// checks, which it knows by their message ids. Installed as the process's
+// message presenter in batch mode, so the host's and the application's boxes
+// are printed the same way; those come without an id, and a question among
+// them is answered No.
 class ClBatchPresenter : public PlMessagePresenter {
  public:
   ClBatchPresenter(bool createFolders, bool overwrite, std::FILE* out = stdout,
@@ -32,6 +34,8 @@ class ClBatchPresenter : public PlMessagePresenter {
   // The program's name, which starts the line that follows a No.
   void SetProgramName(const char* name) { programName_ = name; }
   int Show(HWND owner, const char* text, const char* caption, UINT style) override;
+  // A box of the catalogue: the dialog's, through the batch frame.
+  int Present(_MessageId id, const char* text, const char* caption, UINT style);
 
  private:
   bool createFolders_;
@@ -44,14 +48,15 @@ class ClBatchPresenter : public PlMessagePresenter {
 
 class ClBatchFrame : public ClDialogFrame {
  public:
-  // `destPath` is the CP932 Windows path to type into the path field.
-  explicit ClBatchFrame(std::string destPath, bool checkOnly = false);
+  // `destPath` is the CP932 Windows path to type into the path field; the
+  // dialog's boxes go to `presenter` (borrowed).
+  ClBatchFrame(ClBatchPresenter* presenter, std::string destPath, bool checkOnly = false);
 
   int DoModal(ClDialogHandler* handler, int templateId) override;
   void EndDialog(int code) override;
   void SetControlText(int id, const std::string& text) override;
   std::string GetControlText(int id) override;
-  int MessageBox(const char* text, const char* caption, UINT style) override;
+  int MessageBox(_MessageId id, const char* text, const char* caption, UINT style) override;
   void SetFocus(int id) override { focus_ = id; }
   int GetFocus() override { return focus_; }
   void LimitText(int, int) override {}
@@ -64,6 +69,7 @@ class ClBatchFrame : public ClDialogFrame {
   bool refused() const { return refused_; }
 
  private:
+  ClBatchPresenter* presenter_;
   std::string destPath_;
   bool checkOnly_;
   std::map<int, std::string> texts_;

@@ -263,7 +263,7 @@ int RunBatch(const ClEdition& edition, const ClCommandLine& commandLine) {
   presenter.SetQuiet(commandLine.quiet);
   presenter.SetProgramName(edition.programName);
   PlMessagePresenter* previous = PlSetMessagePresenter(&presenter);
-  ClBatchFrame frame(winPath, commandLine.check);
+  ClBatchFrame frame(&presenter, winPath, commandLine.check);
   ClPrintLogPresenter logPresenter(stdout, commandLine.quiet);
   ClPrintLogSink sink(stdout, commandLine.quiet);
   SetProgramLevelExplanation(stderr, edition.programName);

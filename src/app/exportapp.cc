@@ -7,6 +7,8 @@
 #include "app/levelcheck.h"
 #include "app/logviewer.h"
 #include "dialog/conditiondlg.h"
+#include "dialog/messages.h"
+#include "dialog/pathfuncs.h"
 #include "export/exportjob.h"
 #include "platform/fileapi.h"
 #include "platform/mbcs.h"
@@ -15,20 +17,7 @@
 
 namespace {
 
-constexpr const char kTitle[] = "減価償却";
 constexpr short kPastResults = 99;
-
-constexpr const char kRemarksMessage[] =
-    "減価償却情報の出力が一応終了しました。\n\nアプリケーションを終了します。";
-constexpr const char kSuccessFormat[] =
-    "減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ %s    \n資産種類データ ⇒ %s    \n\n"
-    "アプリケーションを終了します。";
-
-// After a successful export: second names of earlier files that could not
-// be removed (the next export into the folder removes them).
-constexpr const char kLeftoversMessage[] =
-    "出力は完了しましたが、次のファイルを削除できませんでした。\n"
-    "次回この出力先に出力するときに削除されます。\n";
 
 }  // namespace
 
@@ -53,7 +42,10 @@ int ClExportApp::ExecuteProcess(char* commandLine, const char* currentFolder, ch
 
 void ClExportApp::EnterProgramFolder() {
   char module[MAX_PATH + 1] = {};
-  GetModuleFileNameA(nullptr, module, MAX_PATH);
+  // A module path that does not fit comes back cut, and the folder of a cut
+  // path may be another one: then the current folder stays as it is.
+  const DWORD n = GetModuleFileNameA(nullptr, module, sizeof module);
+  if (n == 0 || n >= sizeof module) return;
   std::size_t cut = PlFindLastChar(module, '\\');
   if (cut == std::string::npos) return;
   module[cut + 1] = '\0';
@@ -62,7 +54,7 @@ void ClExportApp::EnterProgramFolder() {
 
 BOOL ClExportApp::InitInstance() {
   ClAccConnect* link = ClAccConnect::Inst();
-  link->title = kTitle;
+  link->title = kMessageCaption;
   link->SetAppType(edition_.appType);
   link->SetUseDataType(3);
   result_ = RunResult_NoHost;
@@ -91,8 +83,16 @@ BOOL ClExportApp::InitInstance() {
 
   if (dialog.DoModal() == kIdCancel) return FALSE;
 
+  // The dialog refuses a destination longer than the path buffer; a check
+  // run leaves the dialog's checks out, so it is refused here alike. Either
+  // way the path is never cut to fit.
+  const std::string& chosen = checkOnly_ ? checkPath_ : dialog.destPath;
+  if (const std::size_t excess = PathExcess(chosen); excess > 0) {
+    MessageBoxA(nullptr, PathTooLongText(excess).c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   char path[MAX_PATH + 1] = {};
-  std::strncat(path, checkOnly_ ? checkPath_.c_str() : dialog.destPath.c_str(), MAX_PATH);
+  std::memcpy(path, chosen.data(), chosen.size());
 
   frame_->BeginWaitCursor();
   auto job = std::make_unique<ClExportJob>(edition_.logFileName);
@@ -120,9 +120,9 @@ BOOL ClExportApp::InitInstance() {
     } else {
       ReportExport(path, job->GetLogPath(), job->GetKindPath(), exported == ExportResult_Remarks);
       if (!job->writer.leftovers().empty()) {
-        std::string message = kLeftoversMessage;
+        std::string message = MessageText(Message_Leftovers);
         for (const std::string& file : job->writer.leftovers()) message += "\n" + file;
-        MessageBoxA(nullptr, message.c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxA(nullptr, message.c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
       }
     }
   } else {
@@ -130,7 +130,7 @@ BOOL ClExportApp::InitInstance() {
     result_ = RunResult_Failed;
     char message[1024] = {};
     FormatExportFailure(*job, message, sizeof message);
-    MessageBoxA(nullptr, message, kTitle, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxA(nullptr, message, kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
   }
   job.reset();
   return TRUE;
@@ -143,15 +143,14 @@ void ClExportApp::ReportExport(const char* outputPath, const std::string& logPat
   if (remarks) {
     result_ = RunResult_Remarks;
     if (logPresenter_ != nullptr) logPresenter_->ShowLog(logPath.c_str());
-    MessageBoxA(nullptr, kRemarksMessage, kTitle, MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(nullptr, MessageText(Message_ExportRemarks), kMessageCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
 
   // An empty log is not put in place by the job.
   result_ = RunResult_Clean;
-  char message[1024] = {};
-  std::snprintf(message, sizeof message, kSuccessFormat, outputPath, kindPath.c_str());
-  MessageBoxA(nullptr, message, kTitle, MB_OK | MB_ICONINFORMATION);
+  MessageBoxA(nullptr, ExportDoneText(outputPath, kindPath.c_str()).c_str(), kMessageCaption,
+              MB_OK | MB_ICONINFORMATION);
 }
 
 int ClExportApp::ExitInstance() {
@@ -196,11 +195,18 @@ const char* ClExportApp::FormatDialogText(short which, const StDATAINFO* info) {
   std::memset(text, 0, sizeof text);
   if (info == nullptr) return text;
   if (which == 0) {
-    // The text is cut to the buffer, as the period text would be.
+    // The text is cut to the buffer, as the period text would be, but never
+    // inside a double-byte character.
     text[0] = ' ';
-    std::size_t n = strnlen(info->companyName, sizeof info->companyName);
-    if (n > sizeof text - 2) n = sizeof text - 2;
-    std::memcpy(text + 1, info->companyName, n);
+    const char* name = info->companyName;
+    const std::size_t n = strnlen(name, sizeof info->companyName);
+    std::size_t kept = 0;
+    while (kept < n) {
+      const std::size_t len = PlCharLen(name, kept, n);
+      if (kept + len > sizeof text - 2) break;
+      kept += len;
+    }
+    std::memcpy(text + 1, name, kept);
   } else if (which == 1) {
     auto y = [](std::int32_t v) { return v / 10000; };
     auto m = [](std::int32_t v) { return (v % 10000) / 100; };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "dialog/messages.h"
 #include "host/hostapi.h"
 #include "platform/fileapi.h"
 #include "platform/ini.h"
@@ -16,15 +17,13 @@ constexpr int kOwnLevel = 3;
 
 struct LevelMessage {
   int code;
-  const char* text;
+  _MessageId message;
 };
 
 const LevelMessage kLevelMessages[] = {
-    {-1, "動作環境が不正です。\nES_APRPACKAGENAMEが正しくインストールされているか確認してください。"},
-    {1, "ご利用の連動コンポーネントは、インストールされているES_APRPACKAGENAMEでは使用できません。\n"
-        "ES_APRPACKAGENAMEの最新版を入手してインストールしてからご利用ください。"},
-    {2, "ご利用の連動コンポーネントは、インストールされているES_APRPACKAGENAMEでは使用できません。\n"
-        "連動コンポーネントの最新版を入手してインストールしてからご利用ください。"},
+    {-1, Message_LevelBroken},
+    {1, Message_LevelHostOld},
+    {2, Message_LevelProgramOld},
 };
 
 // True when the last byte of text[0, n) is a 0x5C that stands on its own,
@@ -126,7 +125,8 @@ int CheckProgramLevel(int showMessage) {
   for (const LevelMessage& m : kLevelMessages) {
     if (m.code != code) continue;
     if (showMessage != 0) {
-      ClAccConnect::Inst()->DispMsg(nullptr, m.text, "減価償却", MB_OK | MB_ICONEXCLAMATION);
+      ClAccConnect::Inst()->DispMsg(nullptr, MessageText(m.message), kMessageCaption,
+                                    MB_OK | MB_ICONEXCLAMATION);
     }
     if (g_explainTo != nullptr) {
       std::fprintf(g_explainTo, "%s: compatibility check failed: %s\n", g_explainName,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dialog/lastdest.h"
+#include "dialog/messages.h"
 #include "dialog/pathfuncs.h"
 #include "host/hostapi.h"
 #include "platform/fileapi.h"
@@ -10,19 +11,6 @@
 #include "platform/wintypes.h"
 
 namespace {
-
-const char kCaption[] = "減価償却";
-const char kPastDataText[] =
-    "過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。";
-const char kCancelText[] = "｢減価償却｣の集計を中止します。";
-const char kNoPathText[] = "データ出力先が指定されていません。\n\n出力先を指定してください。";
-const char kInvalidCharText[] =
-    "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。";
-const char kBadDriveText[] = "ドライブ名が有効でありません。\n\n有効なドライブを指定してください。";
-const char kNoFileNameText[] = "ファイル名が指定されていません。";
-const char kCreateFolderText[] = "指定されたフォルダは存在しません。\n\n作成してもよろしいですか？";
-const char kCreateFailedText[] = "フォルダの作成に失敗しました。\n\n出力先を再入力してください。";
-const char kOverwriteText[] = "同名のファイルが存在します。\n\n上書きしてもよろしいですか？";
 
 const char kBrowseTitle[] = "保存ファイルを指定";
 const char kBrowseFilter[] = "CSV Files (*.csv)|*.csv||";
@@ -41,7 +29,7 @@ int ClConditionDlg::DoModal() { return frame_->DoModal(this, kTemplateId); }
 
 void ClConditionDlg::OnInitDialog() {
   if (pastDataFlag == 1) {
-    frame_->MessageBox(kPastDataText, kCaption, MB_OK | MB_ICONEXCLAMATION);
+    Show(Message_PastData, MB_OK | MB_ICONEXCLAMATION);
     frame_->EndDialog(kIdCancel);
   }
   frame_->LimitText(kIdPath, kPathLimit);
@@ -147,7 +135,7 @@ void ClConditionDlg::OnBrowse() {
 }
 
 void ClConditionDlg::OnCancel() {
-  frame_->MessageBox(kCancelText, kCaption, MB_OK | MB_ICONINFORMATION);
+  Show(Message_Cancelled, MB_OK | MB_ICONINFORMATION);
   frame_->EndDialog(kIdCancel);
 }
 
@@ -156,24 +144,33 @@ void ClConditionDlg::SelectPathField() {
   frame_->SelectAllAndScroll(kIdPath);
 }
 
-void ClConditionDlg::Refuse(const char* text) {
-  frame_->MessageBox(text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+int ClConditionDlg::Show(_MessageId id, UINT style, const char* text) {
+  return frame_->MessageBox(id, text != nullptr ? text : MessageText(id), kMessageCaption, style);
+}
+
+void ClConditionDlg::Refuse(_MessageId id, const char* text) {
+  Show(id, MB_OK | MB_ICONEXCLAMATION, text);
   SelectPathField();
 }
 
 void ClConditionDlg::OnExecute() {
   DoDataExchange(true);
-  if (destPath.empty()) return Refuse(kNoPathText);
-  if (!CheckInvalidChars(destPath.c_str())) return Refuse(kInvalidCharText);
-  if (!CheckDrive(destPath.c_str())) return Refuse(kBadDriveText);
-  if (PathAfterLastBackslash(destPath).empty()) return Refuse(kNoFileNameText);
+  if (destPath.empty()) return Refuse(Message_NoPath);
+  // The field holds 255 characters, which in double-byte characters is more
+  // than a path may have: such a path is refused before anything is made.
+  if (const std::size_t excess = PathExcess(destPath); excess > 0) {
+    return Refuse(Message_PathTooLong, PathTooLongText(excess).c_str());
+  }
+  if (!CheckInvalidChars(destPath.c_str())) return Refuse(Message_InvalidChar);
+  if (!CheckDrive(destPath.c_str())) return Refuse(Message_BadDrive);
+  if (PathAfterLastBackslash(destPath).empty()) return Refuse(Message_NoFileName);
 
   const std::string folder = PathUpToLastBackslash(destPath);
   if (!folder.empty() && PlAccess(folder.c_str(), 0) != 0) {
-    if (frame_->MessageBox(kCreateFolderText, kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (Show(Message_AskCreateFolder, MB_YESNO | MB_ICONQUESTION) != IDYES) {
       return SelectPathField();
     }
-    if (!CreateFolderChain(folder.c_str())) return Refuse(kCreateFailedText);
+    if (!CreateFolderChain(folder.c_str())) return Refuse(Message_CreateFailed);
   }
 
   PlFileStatus status;
@@ -181,8 +178,8 @@ void ClConditionDlg::OnExecute() {
     frame_->EndDialog(kIdExecute);
     return;
   }
-  if (status.isFolder) return Refuse(kNoFileNameText);
-  if (frame_->MessageBox(kOverwriteText, kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+  if (status.isFolder) return Refuse(Message_NoFileName);
+  if (Show(Message_AskOverwrite, MB_YESNO | MB_ICONQUESTION) == IDYES) {
     frame_->EndDialog(kIdExecute);
   } else {
     SelectPathField();

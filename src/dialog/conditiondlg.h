@@ -16,6 +16,7 @@
 #include <string>
 
 #include "dialog/frame.h"
+#include "dialog/messages.h"
 
 class ClConditionDlg : public ClDialogHandler {
  public:
@@ -61,8 +62,11 @@ class ClConditionDlg : public ClDialogHandler {
   char userId[65] = {};
 
  private:
+  // Shows message `id` (its catalogue text, or `text` when given, which is
+  // the id's format filled in); returns the answer.
+  int Show(_MessageId id, UINT style, const char* text = nullptr);
   // Shows a refusal and puts the user back into the path field.
-  void Refuse(const char* text);
+  void Refuse(_MessageId id, const char* text = nullptr);
   void SelectPathField();
   // The remembered destination file's Windows path; empty when the host
   // names no settings folder.

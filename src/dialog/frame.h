@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dialog/controlids.h"
+#include "dialog/messages.h"
 
 #include "platform/wintypes.h"
 
@@ -57,7 +58,9 @@ class ClDialogFrame {
   virtual std::string GetControlText(int id) = 0;
 
   // Message box with text, caption and MB_* style; returns IDOK/IDYES/IDNO.
-  virtual int MessageBox(const char* text, const char* caption, UINT style) = 0;
+  // `id` names the message in the catalogue (dialog/messages.h): a frame
+  // that answers for the user knows a question by it, never by its text.
+  virtual int MessageBox(_MessageId id, const char* text, const char* caption, UINT style) = 0;
 
   virtual void SetFocus(int id) = 0;
   virtual int GetFocus() = 0;

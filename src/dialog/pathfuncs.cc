@@ -62,6 +62,10 @@ bool BuildLevel(const char* root, const char* rest, std::size_t n, char (&level)
 
 }  // namespace
 
+std::size_t PathExcess(std::string_view path) {
+  return path.size() > kPathBufSize - 1 ? path.size() - (kPathBufSize - 1) : 0;
+}
+
 int IsDbcsByteAt(const char* text, std::size_t index) {
   if (text == nullptr) return 0;
   const std::size_t n = std::strlen(text);

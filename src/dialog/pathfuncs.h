@@ -17,6 +17,10 @@
 // Size of a path buffer: MAX_PATH bytes and the NUL.
 constexpr std::size_t kPathBufSize = 261;
 
+// Bytes by which `path` is longer than the longest path a path buffer holds
+// (MAX_PATH bytes); 0 when it fits. Such a path is refused, never cut.
+std::size_t PathExcess(std::string_view path);
+
 // 1 when text[index] is the first or the second byte of a double-byte
 // character of `text` (scanning from the start), else 0.
 int IsDbcsByteAt(const char* text, std::size_t index);

@@ -3,6 +3,10 @@
 #include <utility>
 
 int ClScriptedMessages::Show(HWND, const char* text, const char* caption, UINT style) {
+  return Present(Message_None, text, caption, style);
+}
+
+int ClScriptedMessages::Present(_MessageId id, const char* text, const char* caption, UINT style) {
   int answer = IDOK;
   if ((style & MB_TYPEMASK) == MB_YESNO) {
     answer = IDNO;
@@ -11,7 +15,7 @@ int ClScriptedMessages::Show(HWND, const char* text, const char* caption, UINT s
       answers_.pop_front();
     }
   }
-  shown_.push_back({text != nullptr ? text : "", caption != nullptr ? caption : "", style, answer});
+  shown_.push_back({id, text != nullptr ? text : "", caption != nullptr ? caption : "", style, answer});
   return answer;
 }
 
@@ -93,8 +97,8 @@ void ClScriptedFrame::SetControlText(int id, const std::string& text) {
   selected_[id] = false;
 }
 
-int ClScriptedFrame::MessageBox(const char* text, const char* caption, UINT style) {
-  return messages_.Show(nullptr, text, caption, style);
+int ClScriptedFrame::MessageBox(_MessageId id, const char* text, const char* caption, UINT style) {
+  return messages_.Present(id, text, caption, style);
 }
 
 bool ClScriptedFrame::IsControlEnabled(int id) {

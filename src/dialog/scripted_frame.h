@@ -31,6 +31,7 @@
 #include "platform/msgbox.h"
 
 struct ClShownMessage {
+  _MessageId id = Message_None;  // none for boxes shown through MessageBoxA
   std::string text;     // CP932
   std::string caption;  // CP932
   UINT style = 0;
@@ -40,6 +41,7 @@ struct ClShownMessage {
 class ClScriptedMessages : public PlMessagePresenter {
  public:
   int Show(HWND owner, const char* text, const char* caption, UINT style) override;
+  int Present(_MessageId id, const char* text, const char* caption, UINT style);
 
   // The answer (IDYES or IDNO) to the next Yes/No question.
   void QueueAnswer(int answer) { answers_.push_back(answer); }
@@ -104,7 +106,7 @@ class ClScriptedFrame : public ClDialogFrame {
   void EndDialog(int code) override;
   void SetControlText(int id, const std::string& text) override;
   std::string GetControlText(int id) override { return text(id); }
-  int MessageBox(const char* text, const char* caption, UINT style) override;
+  int MessageBox(_MessageId id, const char* text, const char* caption, UINT style) override;
   void SetFocus(int id) override { focus_ = id; }
   int GetFocus() override { return focus_; }
   void LimitText(int id, int n) override { limits_[id] = n; }

@@ -1,5 +1,6 @@
 #include "hoststub/hostdb.h"
 
+#include <errno.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "hoststub/fields.h"
+#include "platform/sys.h"
 #include "platform/winworld.h"
 
 namespace {
@@ -33,6 +35,15 @@ void AppendColumns(std::string* sql, const StHOSTFIELD* fields, int count) {
     *sql += ' ';
     *sql += SqlType(fields[i].type);
   }
+}
+
+// Why SQLite could not open or read a file: the system's reason when a
+// system call failed (permission denied, an I/O error), SQLite's otherwise.
+std::string SystemReason(sqlite3* db, int rc) {
+  const int err = db != nullptr ? sqlite3_system_errno(db) : 0;
+  std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (err != 0) reason = std::string(std::strerror(err)) + " (" + reason + ")";
+  return reason;
 }
 
 }  // namespace
@@ -101,11 +112,19 @@ StHostStatus HostSqliteError(sqlite3* db, std::string_view what) {
 StHostStatus HostDbOpenFile(const std::string& path, sqlite3** db) {
   *db = nullptr;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0)
+  if (const int err = plsys::Stat(path.c_str(), true, &st); err != 0) {
+    // Only a name that is not there is missing; a folder on the way that
+    // may not be searched, or a failing disk, leaves a database that may
+    // well exist but cannot be read.
+    if (err == ENOENT || err == ENOTDIR)
+      return StHostStatus::Error(
+          "the host database " + path +
+              " does not exist (create one with: quill-host init, or quill-host demo)",
+          kHostErrNoDatabase);
     return StHostStatus::Error(
-        "the host database " + path +
-            " does not exist (create one with: quill-host init, or quill-host demo)",
+        "the host database " + path + " cannot be read: " + std::strerror(err),
         kHostErrNoDatabase);
+  }
   if (!S_ISREG(st.st_mode))
     return StHostStatus::Error("the host database " + path + " is not a file", kHostErrNoDatabase);
   // A connection is only ever used by one thread at a time (the host is
@@ -114,8 +133,7 @@ StHostStatus HostDbOpenFile(const std::string& path, sqlite3** db) {
   int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
-    std::string why = "the host database " + path + " cannot be opened: " +
-                      (*db ? sqlite3_errmsg(*db) : sqlite3_errstr(rc));
+    std::string why = "the host database " + path + " cannot be read: " + SystemReason(*db, rc);
     sqlite3_close_v2(*db);
     *db = nullptr;
     return StHostStatus::Error(std::move(why), rc);
@@ -127,12 +145,14 @@ StHostStatus HostDbOpenFile(const std::string& path, sqlite3** db) {
   rc = stmt.Prepare(*db, "SELECT value FROM meta WHERE key = 'format'") ? SQLITE_OK
                                                                         : sqlite3_errcode(*db);
   bool marked = false;
+  std::string format;
   std::string why;
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
       const unsigned char* v = sqlite3_column_text(stmt, 0);
-      marked = v && std::strcmp(reinterpret_cast<const char*>(v), kHostFormat) == 0;
+      if (v != nullptr) format = reinterpret_cast<const char*>(v);
+      marked = format == kHostFormat;
       rc = SQLITE_OK;
     } else if (rc == SQLITE_DONE) {
       rc = SQLITE_OK;
@@ -147,10 +167,13 @@ StHostStatus HostDbOpenFile(const std::string& path, sqlite3** db) {
     else if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
       why = "the host database " + path + " is damaged or not a database: " + detail;
     else
-      why = "the host database " + path + " cannot be read: " + detail;
+      why = "the host database " + path + " cannot be read: " + SystemReason(*db, rc);
   } else if (!marked) {
     rc = kHostErrNoDatabase;
-    why = "the file " + path + " is not a host database";
+    why = format.empty() ? "the file " + path + " is not a host database"
+                         : "the host database " + path + " has the format \"" + format +
+                               "\", which this program cannot read (it reads \"" +
+                               kHostFormat + "\")";
   }
   stmt.Finalize();
   if (rc != SQLITE_OK) {

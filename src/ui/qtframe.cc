@@ -289,7 +289,8 @@ std::string QtDialogFrame::GetControlText(int id) {
   return std::string();
 }
 
-int QtDialogFrame::MessageBox(const char* text, const char* caption, UINT style) {
+// A person reads the text and answers; the id is for frames that answer alone.
+int QtDialogFrame::MessageBox(_MessageId, const char* text, const char* caption, UINT style) {
   QWidget* parent = (window_ && window_->isVisible()) ? window_.get() : nullptr;
   return QtShowMessageBox(parent, text, caption, style);
 }

@@ -41,7 +41,7 @@ class QtDialogFrame : public ClDialogFrame {
   void EndDialog(int code) override;
   void SetControlText(int id, const std::string& text) override;
   std::string GetControlText(int id) override;
-  int MessageBox(const char* text, const char* caption, UINT style) override;
+  int MessageBox(_MessageId id, const char* text, const char* caption, UINT style) override;
   void SetFocus(int id) override;
   int GetFocus() override;
   void LimitText(int id, int n) override;

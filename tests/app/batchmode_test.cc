@@ -1,6 +1,7 @@
 // The command line and the run without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "app/batchframe.h"
 #include "app/batchmode.h"
+#include "dialog/messages.h"
 #include "support/app_world.h"
 #include "support/batch_run.h"
 #include "hoststub/admin.h"
@@ -92,6 +94,43 @@ TEST(CommandLine, ScriptOptions) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
+// Everything written to `f` since it was opened.
+std::string ReadAll(std::FILE* f) {
+  std::rewind(f);
+  std::string text;
+  char buf[512];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  return text;
+}
+
+// The command line answers the dialog's two questions by their ids: a
+// reworded question keeps its answer, and a box that only reads like one
+// (shown without an id, as the host's are) is answered No.
+TEST(BatchPresenter, AnswersTheQuestionsByTheirIds) {
+  const UINT ask = MB_YESNO | MB_ICONQUESTION;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(err, nullptr);
+  ClBatchPresenter both(true, true, out, err);
+  ClBatchFrame frame(&both, "");
+  EXPECT_EQ(frame.MessageBox(Message_AskCreateFolder, "reworded", kMessageCaption, ask), IDYES);
+  EXPECT_EQ(frame.MessageBox(Message_AskOverwrite, "reworded", kMessageCaption, ask), IDYES);
+  EXPECT_EQ(frame.MessageBox(Message_None, MessageText(Message_AskCreateFolder), kMessageCaption, ask),
+            IDNO);
+  EXPECT_EQ(both.Show(nullptr, MessageText(Message_AskOverwrite), kMessageCaption, ask), IDNO);
+
+  ClBatchPresenter overwriteOnly(false, true, out, err);
+  ClBatchFrame other(&overwriteOnly, "");
+  EXPECT_EQ(other.MessageBox(Message_AskCreateFolder, "reworded", kMessageCaption, ask), IDNO);
+  EXPECT_EQ(other.MessageBox(Message_AskOverwrite, "reworded", kMessageCaption, ask), IDYES);
+  EXPECT_EQ(ReadAll(err),
+            "quill: answered No to creating the missing folder; --create-folders answers Yes\n");
+  EXPECT_EQ(ReadAll(out).rfind("[" + U8(kMessageCaption) + "] reworded\n  -> Yes\n", 0), 0u);
+  std::fclose(out);
+  std::fclose(err);
+}
+
 class BatchMode : public AppWorld {
  protected:
   void MakeDemoHost() {
@@ -154,19 +193,21 @@ TEST_F(BatchMode, ExitStatuses) {
   MakeDemoHost();
   // 2: the folder is missing and the question is answered No.
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\a.csv")), RunResult_Refused);
-  EXPECT_NE(out.find(U8("作成してもよろしいですか？\n  -> No")), std::string::npos) << out;
+  EXPECT_NE(out.find(U8(MessageText(Message_AskCreateFolder)) + "\n  -> No"), std::string::npos) << out;
   // 1: the demo ledger draws remarks; the log is printed.
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\a.csv", true)), RunResult_Remarks);
   EXPECT_NE(out.find(U8("  -> Yes")), std::string::npos) << out;
   EXPECT_NE(out.find(U8("Validation log: C:\\out\\QuillSevSysErr.txt\n")), std::string::npos) << out;
   EXPECT_NE(out.find(U8("＜WARNING＞")), std::string::npos);
-  EXPECT_NE(out.find(U8("[減価償却] 減価償却情報の出力が一応終了しました。")), std::string::npos) << out;
+  EXPECT_NE(out.find("[" + U8(kMessageCaption) + "] " + U8(MessageText(Message_ExportRemarks))),
+            std::string::npos)
+      << out;
   // 2: an existing file is not overwritten without --overwrite.
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\a.csv")), RunResult_Refused);
-  EXPECT_NE(out.find(U8("上書きしてもよろしいですか？\n  -> No")), std::string::npos) << out;
+  EXPECT_NE(out.find(U8(MessageText(Message_AskOverwrite)) + "\n  -> No"), std::string::npos) << out;
   // 2: refusals go to standard error.
   EXPECT_EQ(RunCaptured(Dest("")), RunResult_Refused);
-  EXPECT_NE(err.find(U8("データ出力先が指定されていません。")), std::string::npos) << err;
+  EXPECT_NE(err.find(U8(MessageText(Message_NoPath))), std::string::npos) << err;
   // 4: the host fails during the walk.
   HostFaultArm(HostFault_GetCount, 1);
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\b.csv")), RunResult_Failed);
@@ -227,6 +268,70 @@ TEST_F(BatchMode, QuietPrintsOnlyTheSummaryAndNamesTheOptionAfterNo) {
   EXPECT_EQ(RunCaptured(c), RunResult_Refused);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "QuillSevExport: answered No to overwriting the existing file; --overwrite answers Yes\n");
+}
+
+// "C:\<first>…\<name>" of exactly `bytes` bytes (CP932): folders of 'd's
+// under a first folder named `first`, then `name`.
+std::string LongWinPath(char first, std::size_t bytes, const std::string& name) {
+  std::string path = "C:\\";
+  path += first;
+  while (path.size() + 1 + name.size() < bytes) {
+    path += path.size() % 100 == 0 ? '\\' : 'd';
+  }
+  return path + "\\" + name;
+}
+
+// A destination is taken whole up to the path limit (260 bytes of its
+// Windows form) and refused beyond it, before anything is written, never
+// cut to fit; a double-byte character across the limit is no exception.
+TEST_F(BatchMode, DestinationsBeyondThePathLimitAreRefusedWhole) {
+  MakeDemoHost();
+  struct Case {
+    std::string dest;     // as given on the command line
+    std::string winPath;  // its Windows form (CP932)
+    int excess;           // 0: exported
+  };
+  const std::string a259 = LongWinPath('a', 259, "x.csv");
+  const std::string b260 = LongWinPath('b', 260, "x.csv");
+  const std::string c260 = LongWinPath('c', 260, "x資");    // ends with a double-byte character
+  const std::string e261 = LongWinPath('e', 261, "x.csv");
+  const std::string f261 = LongWinPath('f', 261, "x資");    // its lead byte is the 260th byte
+  const std::string g300 = LongWinPath('g', 300, "x.csv");
+  const std::string h260 = LongWinPath('h', 260, "x.csv");  // given as a POSIX path
+  std::string h260posix = h260.substr(3);
+  std::replace(h260posix.begin(), h260posix.end(), '\\', '/');
+  const Case cases[] = {
+      {.dest = a259, .winPath = a259, .excess = 0},
+      {.dest = b260, .winPath = b260, .excess = 0},
+      {.dest = U8(c260.c_str()), .winPath = c260, .excess = 0},
+      {.dest = e261, .winPath = e261, .excess = 1},
+      {.dest = U8(f261.c_str()), .winPath = f261, .excess = 1},
+      {.dest = g300, .winPath = g300, .excess = 40},
+      {.dest = Posix("drive_c/" + h260posix), .winPath = h260, .excess = 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.winPath.size()) + " bytes: " + c.dest);
+    ASSERT_EQ(c.winPath[259] == static_cast<char>(0x8E), c.winPath == f261);  // 資 = 8E 91
+    const auto before = Snapshot();
+    const int status = RunCaptured(Dest(c.dest, true));
+    if (c.excess == 0) {
+      EXPECT_EQ(status, RunResult_Remarks) << err;
+      EXPECT_TRUE(Exists(c.winPath.c_str()));
+      EXPECT_NE(out.find("; data " + U8(c.winPath.c_str()) + " ("), std::string::npos) << out;
+      continue;
+    }
+    EXPECT_EQ(status, RunResult_Refused);
+    EXPECT_EQ(err, "[" + U8(kMessageCaption) + "] " + U8(PathTooLongText(c.excess).c_str()) + "\n");
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // A check run leaves the dialog's checks out, but not this one.
+  ClCommandLine check;
+  check.check = true;
+  check.batch = true;
+  check.dest = e261;
+  EXPECT_EQ(RunCaptured(check), RunResult_Refused);
+  EXPECT_NE(err.find(U8(PathTooLongText(1).c_str())), std::string::npos) << err;
+  EXPECT_EQ(out.find("Check (nothing written)"), std::string::npos) << out;
 }
 
 TEST_F(BatchMode, CheckConvertsEverythingAndChangesNoFile) {

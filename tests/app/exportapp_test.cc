@@ -8,6 +8,7 @@
 
 #include "app/exportapp.h"
 #include "support/app_world.h"
+#include "dialog/messages.h"
 #include "dialog/scripted_frame.h"
 #include "hoststub/admin.h"
 #include "platform/fault.h"
@@ -29,12 +30,10 @@ const char kLedger[] = R"({
   ]
 })";
 
-const char kSuccess[] =
-    "減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ C:\\out\\a.csv    \n"
-    "資産種類データ ⇒ C:\\out\\syurui.SSC    \n\nアプリケーションを終了します。";
-const char kRemarks[] = "減価償却情報の出力が一応終了しました。\n\nアプリケーションを終了します。";
-const char kCancel[] = "｢減価償却｣の集計を中止します。";
-const char kPast[] = "過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。";
+const std::string kSuccess = ExportDoneText("C:\\out\\a.csv", "C:\\out\\syurui.SSC");
+const char* const kRemarks = MessageText(Message_ExportRemarks);
+const char* const kCancel = MessageText(Message_Cancelled);
+const char* const kPast = MessageText(Message_PastData);
 const char kHostFailed[] =
     "減価償却情報の出力に失敗しました。\n\n減価償却データを読み込めませんでした。\n\n"
     "アプリケーションを終了します。";
@@ -250,6 +249,11 @@ TEST(FormatDialogText, CompanyAndPeriod) {
   // A name that fills the host's field is cut to the 256-byte buffer.
   std::memset(info.companyName, 'A', sizeof info.companyName - 1);
   EXPECT_EQ(std::strlen(ClExportApp::FormatDialogText(0, &info)), 255u);
+  // A double-byte character across the end is left out whole.
+  std::memset(info.companyName, 0, sizeof info.companyName);
+  std::memset(info.companyName, 'A', 253);
+  std::strcat(info.companyName, "資");
+  EXPECT_EQ(" " + std::string(253, 'A'), ClExportApp::FormatDialogText(0, &info));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/messages.h"
 #include "dialog/scripted_frame.h"
 #include "dialog_world.h"
 #include "hoststub/admin.h"
@@ -19,33 +20,32 @@
 
 namespace {
 
-const char kCaption[] = "減価償却";
-const char kPast[] =
-    "過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。";
-const char kCancel[] = "｢減価償却｣の集計を中止します。";
-const char kM1[] = "データ出力先が指定されていません。\n\n出力先を指定してください。";
-const char kM2[] = "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。";
-const char kM3[] = "ドライブ名が有効でありません。\n\n有効なドライブを指定してください。";
-const char kM4[] = "ファイル名が指定されていません。";
-const char kM5[] = "指定されたフォルダは存在しません。\n\n作成してもよろしいですか？";
-const char kM6[] = "フォルダの作成に失敗しました。\n\n出力先を再入力してください。";
-const char kM7[] = "同名のファイルが存在します。\n\n上書きしてもよろしいですか？";
+const _MessageId kPast = Message_PastData;
+const _MessageId kCancel = Message_Cancelled;
+const _MessageId kM1 = Message_NoPath;
+const _MessageId kM2 = Message_InvalidChar;
+const _MessageId kM3 = Message_BadDrive;
+const _MessageId kM4 = Message_NoFileName;
+const _MessageId kM5 = Message_AskCreateFolder;
+const _MessageId kM6 = Message_CreateFailed;
+const _MessageId kM7 = Message_AskOverwrite;
 
 constexpr UINT kRefusal = MB_OK | MB_ICONEXCLAMATION;
 constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION;
 constexpr int kOpen = ClScriptedFrame::kStillOpen;
 
-// "text|style" of every box shown, for one-line comparisons.
+// "id|text|style" of every box shown, for one-line comparisons.
 std::vector<std::string> Boxes(const ClScriptedFrame& frame) {
   std::vector<std::string> out;
   for (const ClShownMessage& m : frame.messages()) {
-    EXPECT_EQ(m.caption, kCaption);
-    out.push_back(m.text + "|" + std::to_string(m.style));
+    EXPECT_STREQ(m.caption.c_str(), kMessageCaption);
+    out.push_back(std::to_string(m.id) + "|" + m.text + "|" + std::to_string(m.style));
   }
   return out;
 }
-std::string Box(const char* text, UINT style) {
-  return std::string(text) + "|" + std::to_string(style);
+std::string Box(_MessageId id, UINT style, const std::string& text = "") {
+  return std::to_string(id) + "|" + (text.empty() ? MessageText(id) : text) + "|" +
+         std::to_string(style);
 }
 
 class Dialog : public DialogWorld {
@@ -153,7 +153,7 @@ TEST_F(Dialog, RefusalsKeepTheDialogOpenWithThePathSelected) {
   MakeFolder("C:\\folder.csv");
   struct Case {
     const char* path;
-    const char* message;
+    _MessageId message;
   } cases[] = {
       {"", kM1},
       {"C:\\Quill\\Data\\*.csv", kM2},  // the first-run start-up text
@@ -177,6 +177,23 @@ TEST_F(Dialog, RefusalsKeepTheDialogOpenWithThePathSelected) {
     ExpectPathSelected(frame, c.path);
     EXPECT_EQ(dest, c.path);
   }
+}
+
+// The field takes 255 characters, which in double-byte characters are more
+// bytes than a path may have: refused before the folder question, nothing
+// made.
+TEST_F(Dialog, OverlongPathIsRefusedBeforeAnyFolderIsMade) {
+  std::string path = "C:\\新\\";
+  while (path.size() < 256) path += "資";
+  path += "\\a.csv";  // 262 bytes
+  ClScriptedFrame frame;
+  frame.QueueAnswer(IDYES);
+  std::string dest;
+  EXPECT_EQ(Execute(&frame, path.c_str(), &dest), kOpen);
+  EXPECT_EQ(Boxes(frame),
+            std::vector<std::string>{Box(Message_PathTooLong, kRefusal, PathTooLongText(2))});
+  ExpectPathSelected(frame, path.c_str());
+  EXPECT_FALSE(Exists("C:\\新"));
 }
 
 TEST_F(Dialog, AcceptsUsableDestinationsWithoutAsking) {
@@ -281,28 +298,28 @@ TEST_F(Dialog, KeysAndButtons) {
     int result;
     int focusAfter;
     std::size_t fileSaves;
-    const char* box;  // the only box shown, or null
+    _MessageId box;  // the only box shown, or none
     UINT style;
   } cases[] = {
-      {"F12 in the field", {{kNone, VK_F12, 0}}, true, 1005, 1007, 0, nullptr, 0},
-      {"F12 on browse", {{1008, VK_F12, 0}}, true, 1005, 1008, 0, nullptr, 0},
-      {"F12 on cancel", {{1006, VK_F12, 0}}, true, 1005, 1006, 0, nullptr, 0},
-      {"Shift+F12", {{kNone, VK_F12, ClScriptedFrame::kShift}}, true, kOpen, 1007, 0, nullptr, 0},
-      {"Ctrl+F12", {{kNone, VK_F12, ClScriptedFrame::kCtrl}}, true, kOpen, 1007, 0, nullptr, 0},
-      {"Alt+F12", {{kNone, VK_F12, ClScriptedFrame::kAlt}}, true, kOpen, 1007, 0, nullptr, 0},
-      {"Enter in the field", {{kNone, VK_RETURN, 0}}, true, kOpen, 1008, 0, nullptr, 0},
+      {"F12 in the field", {{kNone, VK_F12, 0}}, true, 1005, 1007, 0, Message_None, 0},
+      {"F12 on browse", {{1008, VK_F12, 0}}, true, 1005, 1008, 0, Message_None, 0},
+      {"F12 on cancel", {{1006, VK_F12, 0}}, true, 1005, 1006, 0, Message_None, 0},
+      {"Shift+F12", {{kNone, VK_F12, ClScriptedFrame::kShift}}, true, kOpen, 1007, 0, Message_None, 0},
+      {"Ctrl+F12", {{kNone, VK_F12, ClScriptedFrame::kCtrl}}, true, kOpen, 1007, 0, Message_None, 0},
+      {"Alt+F12", {{kNone, VK_F12, ClScriptedFrame::kAlt}}, true, kOpen, 1007, 0, Message_None, 0},
+      {"Enter in the field", {{kNone, VK_RETURN, 0}}, true, kOpen, 1008, 0, Message_None, 0},
       {"Enter in the field, browse disabled", {{kNone, VK_RETURN, 0}}, false, kOpen, 1005, 0,
-       nullptr, 0},
+       Message_None, 0},
       {"Shift+Enter in the field", {{kNone, VK_RETURN, ClScriptedFrame::kShift}}, true, kOpen,
-       1007, 0, nullptr, 0},
+       1007, 0, Message_None, 0},
       {"Ctrl+Enter in the field", {{kNone, VK_RETURN, ClScriptedFrame::kCtrl}}, true, kOpen, 1007,
-       0, nullptr, 0},
-      {"Enter on browse", {{1008, VK_RETURN, 0}}, true, kOpen, 1005, 1, nullptr, 0},
+       0, Message_None, 0},
+      {"Enter on browse", {{1008, VK_RETURN, 0}}, true, kOpen, 1005, 1, Message_None, 0},
       {"Ctrl+Enter on browse", {{1008, VK_RETURN, ClScriptedFrame::kCtrl}}, true, kOpen, 1005, 1,
-       nullptr, 0},
-      {"Enter on execute", {{1005, VK_RETURN, 0}}, true, 1005, 1005, 0, nullptr, 0},
+       Message_None, 0},
+      {"Enter on execute", {{1005, VK_RETURN, 0}}, true, 1005, 1005, 0, Message_None, 0},
       {"Shift+Enter on execute", {{1005, VK_RETURN, ClScriptedFrame::kShift}}, true, 1005, 1005,
-       0, nullptr, 0},
+       0, Message_None, 0},
       {"Enter on cancel", {{1006, VK_RETURN, 0}}, true, 1006, 1006, 0, kCancel,
        MB_OK | MB_ICONINFORMATION},
       {"Esc", {{kNone, VK_ESCAPE, 0}}, true, 1006, 1007, 0, kCancel, MB_OK | MB_ICONINFORMATION},
@@ -322,7 +339,7 @@ TEST_F(Dialog, KeysAndButtons) {
     EXPECT_EQ(frame.focus(), c.focusAfter) << c.name;
     EXPECT_EQ(frame.fileSaveCalls().size(), c.fileSaves) << c.name;
     const std::vector<std::string> boxes =
-        c.box ? std::vector<std::string>{Box(c.box, c.style)} : std::vector<std::string>{};
+        c.box != Message_None ? std::vector<std::string>{Box(c.box, c.style)} : std::vector<std::string>{};
     EXPECT_EQ(Boxes(frame), boxes) << c.name;
   }
 }

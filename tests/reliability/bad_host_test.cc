@@ -22,6 +22,8 @@
 #include "support/batch_run.h"
 #include "dialog/scripted_frame.h"
 #include "hoststub/admin.h"
+#include "hoststub/hostdb.h"
+#include "platform/fault.h"
 #include "platform/fileapi.h"
 #include "platform/msgbox.h"
 
@@ -70,8 +72,19 @@ TEST_F(BadHost, EveryBrokenHostEndsTheRunWithItsReasonAndWritesNothing) {
     std::function<void()> setUp;
     const char* reason;  // part of the host's explanation on standard error
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"missing", [] {}, "does not exist"},
+      // A name that exists but cannot be looked at is no missing database.
+      {"a link that loops", [&] { ASSERT_EQ(symlink(Db().c_str(), Db().c_str()), 0); },
+       "cannot be read: Too many levels of symbolic links"},
+      {"another format", [&] {
+         GoodHost();
+         sqlite3* h = nullptr;
+         ASSERT_EQ(sqlite3_open(Db().c_str(), &h), SQLITE_OK);
+         sqlite3_exec(h, "UPDATE meta SET value = 'quill-host 2' WHERE key = 'format'", nullptr, nullptr,
+                      nullptr);
+         sqlite3_close(h);
+       }, "has the format \"quill-host 2\", which this program cannot read (it reads \"quill-host 1\")"},
       {"damaged", [&] { GoodHost(); Replace(std::string(4096, '\x5a')); }, "damaged or not a database"},
       {"truncated", [&] {
          GoodHost();
@@ -91,6 +104,12 @@ TEST_F(BadHost, EveryBrokenHostEndsTheRunWithItsReasonAndWritesNothing) {
       {"a folder", [&] { std::remove(Db().c_str()); mkdir(Db().c_str(), 0755); }, "is not a file"},
       {"nobody logged in", [&] { GoodHost(false); }, "nobody is logged in"},
   };
+  // The superuser reads every file; the unprivileged run of this test has
+  // the row.
+  if (geteuid() != 0) {
+    cases.push_back({"unreadable", [&] { GoodHost(); ASSERT_EQ(chmod(Db().c_str(), 0), 0); },
+                     "cannot be read: Permission denied (unable to open database file)"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::system(("rm -rf '" + Db() + "'").c_str());
@@ -123,15 +142,24 @@ TEST_F(BadHost, EveryBrokenHostEndsTheRunWithItsReasonAndWritesNothing) {
   }
 }
 
-TEST_F(BadHost, UnreadableFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+// The system failing to look at the database (here an I/O error) is its
+// reason, not a missing file; a look that finds nothing still says how to
+// make one.
+TEST_F(BadHost, DatabaseTheSystemCannotLookAtSaysWhy) {
   GoodHost();
-  ASSERT_EQ(chmod(Db().c_str(), 0), 0);
-  MakeFolder("C:\\out");
-  std::string err;
-  EXPECT_EQ(Batch(&err), RunResult_NoHost);
-  EXPECT_NE(err.find("cannot be opened"), std::string::npos) << err;
-  chmod(Db().c_str(), 0644);
+  sqlite3* db = nullptr;
+  PlFaultArm(PlFault_Stat, 1);
+  StHostStatus s = HostDbOpenFile(Db(), &db);
+  PlFaultReset();
+  EXPECT_FALSE(s.ok());
+  EXPECT_EQ(db, nullptr);
+  EXPECT_EQ(s.message(), "the host database " + Db() + " cannot be read: Input/output error");
+  s = HostDbOpenFile(Db() + "-gone", &db);
+  EXPECT_EQ(s.message(), "the host database " + Db() +
+                             "-gone does not exist (create one with: quill-host init, or quill-host demo)");
+  s = HostDbOpenFile(Db(), &db);
+  EXPECT_TRUE(s.ok()) << s.message();
+  sqlite3_close(db);
 }
 
 TEST_F(BadHost, LockedByAnotherProcess) {

@@ -331,7 +331,7 @@ TEST_F(FrameTest, DoModalRunsUntilEndDialog) {
 
 TEST_F(FrameTest, EndDuringInitNeverShowsTheWindow) {
   handler_.onInit = [this] {
-    EXPECT_EQ(frame_.MessageBox(Cp("過去実績データは使用できません。").c_str(), Cp("減価償却").c_str(),
+    EXPECT_EQ(frame_.MessageBox(Message_None, Cp("過去実績データは使用できません。").c_str(), Cp("減価償却").c_str(),
                                 MB_OK | MB_ICONEXCLAMATION),
               IDOK);
     frame_.EndDialog(1006);
