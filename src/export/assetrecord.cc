@@ -226,17 +226,16 @@ bool ClAssetRecord::BuildItemCode(const StKOTEISHISANINFO& asset, const StIKKATS
 }
 
 void ClAssetRecord::Log(const char* format, std::initializer_list<StLogArg> args) {
+  // A full hold runs the check early; the order stays the same. It runs
+  // before this entry is formed, because the check logs its own answer
+  // through message_.
+  if (pending_.active && held_ == kHeldEntries) Finish();
   const std::size_t n = FormatLogMessage(message_, sizeof message_, format, args);
   if (pending_.active) {
-    // A full hold runs the check early; the order stays the same.
-    if (held_ == kHeldEntries) {
-      Finish();
-    } else {
-      const std::size_t cut = HeadLength(message_, n, kEntryBytes);
-      std::memcpy(heldText_[held_], message_, cut);
-      heldLength_[held_++] = static_cast<std::uint16_t>(cut);
-      return;
-    }
+    const std::size_t cut = HeadLength(message_, n, kEntryBytes);
+    std::memcpy(heldText_[held_], message_, cut);
+    heldLength_[held_++] = static_cast<std::uint16_t>(cut);
+    return;
   }
   log_.LogEntry(message_, n);
 }

@@ -77,6 +77,9 @@ class ClAssetRecord {
   static bool IsAlnumCode(const char* text);
 
  private:
+  // Tests raise more entries through it than any row does.
+  friend class ClAssetRecordPeer;
+
   // The record's mask, padded with zeros to whole eight-byte groups.
   static constexpr int kMaskBytes = (kInfoColumnCount + 7) / 8 * 8;
 
