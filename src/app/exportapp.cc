@@ -8,6 +8,7 @@
 #include "app/logviewer.h"
 #include "dialog/conditiondlg.h"
 #include "export/exportjob.h"
+#include "host/domaincodes.h"
 #include "platform/fileapi.h"
 #include "platform/mbcs.h"
 #include "platform/msgbox.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr const char kTitle[] = "減価償却";
-constexpr short kPastResults = 99;
 
 constexpr const char kRemarksMessage[] =
     "減価償却情報の出力が一応終了しました。\n\nアプリケーションを終了します。";
@@ -85,7 +85,7 @@ BOOL ClExportApp::InitInstance() {
   ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject();
   user->GetCurUserID(dialog.userId);
   user->GetSelectedNo(dialog.userId, &dialog.selectedNo1, &dialog.selectedDataNo);
-  dialog.pastDataFlag = record.dataKind == kPastResults ? 1 : 0;
+  dialog.pastDataFlag = record.dataKind == DataKind_PastResults ? 1 : 0;
   dialog.companyText = FormatDialogText(0, &record);
   dialog.periodText = FormatDialogText(1, &record);
 
