@@ -10,16 +10,11 @@
 #include "dialog/messages.h"
 #include "dialog/pathfuncs.h"
 #include "export/exportjob.h"
+#include "host/domaincodes.h"
 #include "platform/fileapi.h"
 #include "platform/mbcs.h"
 #include "platform/msgbox.h"
 #include "platform/winworld.h"
-
-namespace {
-
-constexpr short kPastResults = 99;
-
-}  // namespace
 
 void ClEditorLogPresenter::ShowLog(const char* logPath) {
   std::string commandLine;
@@ -77,7 +72,7 @@ BOOL ClExportApp::InitInstance() {
   ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject();
   user->GetCurUserID(dialog.userId);
   user->GetSelectedNo(dialog.userId, &dialog.selectedNo1, &dialog.selectedDataNo);
-  dialog.pastDataFlag = record.dataKind == kPastResults ? 1 : 0;
+  dialog.pastDataFlag = record.dataKind == DataKind_PastResults ? 1 : 0;
   dialog.companyText = FormatDialogText(0, &record);
   dialog.periodText = FormatDialogText(1, &record);
 

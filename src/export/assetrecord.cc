@@ -10,11 +10,10 @@
 #include "export/logmessage.h"
 #include "export/mbtext.h"
 #include "export/numbertext.h"
+#include "host/domaincodes.h"
 
 namespace {
 
-constexpr std::int16_t kLumpSum = 4;
-constexpr std::int16_t kSmallSum = 7;
 constexpr CY kHundredPercent = 1000000;  // 100.00 in ten-thousandths
 
 constexpr std::size_t kAssetCodeBytes = 6;
@@ -23,15 +22,20 @@ constexpr std::size_t kNameBytes = 32;
 constexpr std::size_t kMemoPartBytes = 20;
 
 // Methods whose residual value and limit columns the target computes itself.
-bool IsNewMethod(std::int16_t m) { return m >= 5 && m <= 8; }
+bool IsNewMethod(std::int16_t m) {
+  return m >= Method_DecliningBalance && m <= Method_OtherDecliningBalance;
+}
 
 // The columns 66 and 67 (the year's depreciation) are filled.
 bool YearTotalIsEntered(const StKOTEISHISANINFO& a, const StKOTEINENINFO& y) {
   const std::int16_t m = a.method;
-  return (y.enteredDepreciation != 0 && m != kSmallSum) ||
-         ((m == 5 || m == 6 || m == 8) && a.acquisitionDate < 20070401) ||
-         ((m == 1 || m == 2) && a.acquisitionDate >= 20070401) ||
-         (m == 8 && a.rateRuleDate <= 20130331) || (m == 5 && a.rateRuleDate > 20130331);
+  const bool declining = m == Method_DecliningBalance || m == Method_OtherDecliningBalance;
+  const bool old = m == Method_OldDecliningBalance || m == Method_OldStraightLine;
+  return (y.enteredDepreciation != 0 && m != Method_SmallAmount) ||
+         ((declining || m == Method_StraightLine) && a.acquisitionDate < 20070401) ||
+         (old && a.acquisitionDate >= 20070401) ||
+         (m == Method_OtherDecliningBalance && a.rateRuleDate <= 20130331) ||
+         (m == Method_DecliningBalance && a.rateRuleDate > 20130331);
 }
 
 // The business-use ratio (hundredths of a percent) as a percentage in
@@ -226,17 +230,16 @@ bool ClAssetRecord::BuildItemCode(const StKOTEISHISANINFO& asset, const StIKKATS
 }
 
 void ClAssetRecord::Log(const char* format, std::initializer_list<StLogArg> args) {
+  // A full hold runs the check early; the order stays the same. It runs
+  // before this entry is formed, because the check logs its own answer
+  // through message_.
+  if (pending_.active && held_ == kHeldEntries) Finish();
   const std::size_t n = FormatLogMessage(message_, sizeof message_, format, args);
   if (pending_.active) {
-    // A full hold runs the check early; the order stays the same.
-    if (held_ == kHeldEntries) {
-      Finish();
-    } else {
-      const std::size_t cut = HeadLength(message_, n, kEntryBytes);
-      std::memcpy(heldText_[held_], message_, cut);
-      heldLength_[held_++] = static_cast<std::uint16_t>(cut);
-      return;
-    }
+    const std::size_t cut = HeadLength(message_, n, kEntryBytes);
+    std::memcpy(heldText_[held_], message_, cut);
+    heldLength_[held_++] = static_cast<std::uint16_t>(cut);
+    return;
   }
   log_.LogEntry(message_, n);
 }
@@ -292,55 +295,81 @@ void ClAssetRecord::PutYearTotal(const StKOTEINENINFO& year) {
 }
 
 void ClAssetRecord::OrdinaryColumns(const StKOTEISHISANINFO& a, const StKOTEINENINFO& y) {
+  // The groups run in column order, so the row's log entries do too.
+  IdentityColumns(a);
+  LifeAndRateColumns(a);
+  CostColumns(a);
+  ResidualAndLimitColumns(a);
+  BookValueColumns(a);
+  YearColumns(a, y);
+  DisposalColumns(a);
+  ClosingColumns(a);
+  DeclarationColumns(a);
+  MemoColumns(a);
+}
+
+void ClAssetRecord::IdentityColumns(const StKOTEISHISANINFO& a) {
   const std::int16_t m = a.method;
   const std::int32_t k = a.kindNo;
-
   char text[16];
   FormatTwoDigits(k, text);
   PutText(InfoColumn_KindCode, text);
   if (k / 100 != 0) Log(WarnKindCodeTooLong, {k});
 
   PutText(InfoColumn_Method, MethodText(k, m));
-  if (m != kSmallSum)
+  if (m != Method_SmallAmount)
     PutText(InfoColumn_CapitalExpenditure, a.capitalExpenditureOf[0] != '\0' ? "台帳＋申告書" : "");
   PutName(a.assetName, WarnAssetNameTooLong);
   PutInt32(InfoColumn_AcquisitionDate, a.acquisitionDate);
   if (!SplitQuantity(a.quantityText)) Hide(InfoColumn_Quantity);
+}
+
+void ClAssetRecord::LifeAndRateColumns(const StKOTEISHISANINFO& a) {
+  const std::int16_t m = a.method;
   if (a.usefulLife != 0) {
     PutInt16(InfoColumn_UsefulLife, a.usefulLife);
   }
   // The rate is a single-precision figure; the four-digit rounding of
   // FromReal removes its representation error (58 gives 0.058).
   const float rate = static_cast<float>(a.depreciationRate * 0.001);
-  if (rate != 0 && m != 3 && m != kSmallSum) {
+  if (rate != 0 && m != Method_EqualInstalments && m != Method_SmallAmount) {
     ClFixedDecimal r;
     if (ClFixedDecimal::FromReal(rate, &r)) {
       PutCurrency(InfoColumn_DepreciationRate, r.ToCurrency());
     }
   }
-  if (m == 5 && a.rateRuleDate >= 20120401 && a.rateRuleDate <= 20130331) {
+  if (m == Method_DecliningBalance && a.rateRuleDate >= 20120401 && a.rateRuleDate <= 20130331) {
     PutText(InfoColumn_TransitionalMeasure, "250%定率法");
   }
-  if (m == 3) {
+  if (m == Method_EqualInstalments) {
+    char text[16];
     char* end = std::to_chars(text, text + sizeof text, static_cast<std::int32_t>(a.usefulLife) * 12).ptr;
     PutText(InfoColumn_DepreciationMonths, text, static_cast<std::size_t>(end - text));
   }
+}
+
+void ClAssetRecord::CostColumns(const StKOTEISHISANINFO& a) {
   PutAmount(InfoColumn_AcquisitionCost, a.acquisitionCost);
-  if (m != kSmallSum) {
+  if (a.method != Method_SmallAmount) {
     PutAmount(InfoColumn_CompressionAmount, a.compressionAmount);
   }
-  if (a.residualRate != 0 && !IsNewMethod(m)) {
+}
+
+void ClAssetRecord::ResidualAndLimitColumns(const StKOTEISHISANINFO& a) {
+  const bool newMethod = IsNewMethod(a.method);
+  const bool lumpSumKind = a.kindNo == Kind_LumpSumAsset;
+  if (a.residualRate != 0 && !newMethod) {
     PutInt32(InfoColumn_ResidualRate, a.residualRate);
   }
-  if (!IsNewMethod(m)) {
+  if (!newMethod) {
     PutAmount(InfoColumn_ResidualValue, a.residualValue);
   }
-  if (a.limitIsAmount == 0 && a.limitValue != 0 && !IsNewMethod(m)) {
+  if (a.limitIsAmount == 0 && a.limitValue != 0 && !newMethod) {
     PutInt32(InfoColumn_LimitRate, static_cast<std::int32_t>(a.limitValue / 10000));
   }
-  if ((k == 10 || (a.limitIsAmount == 1 && a.limitValue != 0)) && !IsNewMethod(m)) {
+  if ((lumpSumKind || (a.limitIsAmount == 1 && a.limitValue != 0)) && !newMethod) {
     PutText(InfoColumn_LimitAmountEntered, "*");
-    PutAmount(InfoColumn_LimitAmount, k == 10 ? a.residualValue : a.limitValue);
+    PutAmount(InfoColumn_LimitAmount, lumpSumKind ? a.residualValue : a.limitValue);
   }
   if (a.monthsInput == 1) {
     PutText(InfoColumn_MonthsEntered, "*");
@@ -349,17 +378,25 @@ void ClAssetRecord::OrdinaryColumns(const StKOTEISHISANINFO& a, const StKOTEINEN
       PutInt16(InfoColumn_Months, static_cast<std::int16_t>((12 / a.monthsPeriod) * a.monthsFactor));
     }
   }
-  if (m != kSmallSum) {
+}
+
+void ClAssetRecord::BookValueColumns(const StKOTEISHISANINFO& a) {
+  const std::int16_t m = a.method;
+  if (m != Method_SmallAmount) {
     PutAmount(InfoColumn_OpeningBookValue, a.openingBookValue);
   }
-  if (m == 5 || m == 8) {
+  if (m == Method_DecliningBalance || m == Method_OtherDecliningBalance) {
     PutText(InfoColumn_RevisedCostEntered, "*");
     PutAmount(InfoColumn_RevisedCost, a.revisedCost);
   }
-  if (m != kSmallSum) {
+  if (m != Method_SmallAmount) {
     PutAmount(InfoColumn_DepreciationBase, a.depreciationBase);
   }
-  if (y.computedDepreciation != 0 && m != kSmallSum) {
+}
+
+void ClAssetRecord::YearColumns(const StKOTEISHISANINFO& a, const StKOTEINENINFO& y) {
+  const bool smallAmount = a.method == Method_SmallAmount;
+  if (y.computedDepreciation != 0 && !smallAmount) {
     PutText(InfoColumn_ComputedDepreciationEntered, "*");
     PutAmount(InfoColumn_ComputedDepreciation, y.computedDepreciation);
   }
@@ -377,24 +414,31 @@ void ClAssetRecord::OrdinaryColumns(const StKOTEISHISANINFO& a, const StKOTEINEN
     PutText(InfoColumn_YearDepreciationEntered, "*");
     PutYearTotal(y);
   }
-  if (m != kSmallSum) {
+  if (!smallAmount) {
     PutInt32(InfoColumn_DepreciationExecutionRate, 100);
   }
   PutCurrency(InfoColumn_BusinessUseNumerator, BusinessUseShare(a.businessUseRatio));
   PutCurrency(InfoColumn_BusinessUseDenominator, kHundredPercent);
-  const bool disposed = a.disposalKind == 4 || a.disposalKind == 5;
-  if (disposed) {
+}
+
+void ClAssetRecord::DisposalColumns(const StKOTEISHISANINFO& a) {
+  const bool smallAmount = a.method == Method_SmallAmount;
+  const bool sold = a.disposalKind == Disposal_Sold;
+  if (sold || a.disposalKind == Disposal_Removed) {
     PutInt32(InfoColumn_DisposalDate, a.disposalDate);
-    if (m != kSmallSum) {
+    if (!smallAmount) {
       PutText(InfoColumn_DisposalCalculation, "除却日まで償却");
-      PutText(InfoColumn_DisposalKind, a.disposalKind == 4 ? "売却" : "除却");
+      PutText(InfoColumn_DisposalKind, sold ? "売却" : "除却");
     }
   }
-  if (a.disposalKind == 4 && m != kSmallSum) {
+  if (sold && !smallAmount) {
     PutAmount(InfoColumn_DisposalPrice, a.disposalPrice);
   }
+}
+
+void ClAssetRecord::ClosingColumns(const StKOTEISHISANINFO& a) {
   PutAmount(InfoColumn_ClosingBookValue, a.closingBookValue);
-  if (m != kSmallSum) {
+  if (a.method != Method_SmallAmount) {
     PutAmount(InfoColumn_AccumulatedDepreciation, a.accumulatedDepreciation);
   }
   PutCurrency(InfoColumn_SgaNumerator, static_cast<CY>(a.sgaRatio) * 10000);
@@ -403,14 +447,19 @@ void ClAssetRecord::OrdinaryColumns(const StKOTEISHISANINFO& a, const StKOTEINEN
   PutCurrency(InfoColumn_ManufacturingNumerator, static_cast<CY>(100 - a.sgaRatio) * 10000);
   PutCurrency(InfoColumn_ManufacturingDenominator, kHundredPercent);
   PutAmount(InfoColumn_ManufacturingAmount, a.manufacturingAmount);
-  if (k >= 1 && k <= 11) {
-    PutText(InfoColumn_DeclaredKind, DeclaredKindText(k));
+}
+
+void ClAssetRecord::DeclarationColumns(const StKOTEISHISANINFO& a) {
+  if (a.kindNo >= Kind_First && a.kindNo <= Kind_Last) {
+    PutText(InfoColumn_DeclaredKind, DeclaredKindText(a.kindNo));
   }
-  if (a.disposalKind == 4) {
+  if (a.disposalKind == Disposal_Sold) {
     PutText(InfoColumn_DecreaseReason, "売却");
   }
+}
 
-  // Memo: two columns of at most 20 bytes, each cut at a character boundary.
+void ClAssetRecord::MemoColumns(const StKOTEISHISANINFO& a) {
+  // Two columns of at most 20 bytes, each cut at a character boundary.
   std::string_view memo = FieldText(a.memo, sizeof a.memo);
   std::size_t first = HeadLength(memo.data(), memo.size(), kMemoPartBytes);
   PutText(InfoColumn_MemoUpper, memo.data(), first);
@@ -442,7 +491,7 @@ bool ClAssetRecord::Build(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& 
   std::memset(record_.buffer, 0, sizeof record_.buffer);
   // Every column starts masked; the Put* helpers show the ones they fill.
   std::memset(wanted_, 1, kInfoColumnCount);
-  if (asset.method == kLumpSum) {
+  if (asset.method == Method_LumpSum) {
     if (!BuildItemCode(asset, item)) return false;
     ItemColumns(asset, item);
   } else {

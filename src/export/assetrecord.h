@@ -77,6 +77,9 @@ class ClAssetRecord {
   static bool IsAlnumCode(const char* text);
 
  private:
+  // Tests raise more entries through it than any row does.
+  friend class ClAssetRecordPeer;
+
   // The record's mask, padded with zeros to whole eight-byte groups.
   static constexpr int kMaskBytes = (kInfoColumnCount + 7) / 8 * 8;
 
@@ -106,6 +109,27 @@ class ClAssetRecord {
   // code check is pending.
   void Log(const char* format, std::initializer_list<StLogArg> args);
   void OrdinaryColumns(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year);
+  // The groups of an ordinary asset's columns, in column order.
+  // Kind code, method words, capital expenditure, name, acquisition date, quantity (3-15).
+  void IdentityColumns(const StKOTEISHISANINFO& asset);
+  // Useful life, depreciation rate, transitional measure, months of amortisation (16-22).
+  void LifeAndRateColumns(const StKOTEISHISANINFO& asset);
+  // Acquisition cost and compressed-entry amount (23-25).
+  void CostColumns(const StKOTEISHISANINFO& asset);
+  // Residual rate and value, depreciable limit, entered months (29-40).
+  void ResidualAndLimitColumns(const StKOTEISHISANINFO& asset);
+  // Opening book value, revised cost, depreciation base (42-51).
+  void BookValueColumns(const StKOTEISHISANINFO& asset);
+  // The year's depreciation figures, execution rate and business-use share (52-71).
+  void YearColumns(const StKOTEISHISANINFO& asset, const StKOTEINENINFO& year);
+  // Disposal date, calculation, kind and price (72-75).
+  void DisposalColumns(const StKOTEISHISANINFO& asset);
+  // Closing book value, accumulated depreciation, expense apportionment (81-89).
+  void ClosingColumns(const StKOTEISHISANINFO& asset);
+  // Declared asset kind and decrease reason (93, 116).
+  void DeclarationColumns(const StKOTEISHISANINFO& asset);
+  // The memo, split over the last two columns (150-151).
+  void MemoColumns(const StKOTEISHISANINFO& asset);
   void ItemColumns(const StKOTEISHISANINFO& asset, const StIKKATSUINFO& item);
   // Sets the record's mask to wanted_, touching only the columns that changed.
   void ApplyMask();

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "export/logmessage.h"
+#include "host/domaincodes.h"
 #include "platform/taskmem.h"
 
 namespace {
@@ -96,7 +97,7 @@ int ClExportJob::WriteAssets() {
       HostFailed();
       break;
     }
-    if (asset_.method != 4) {
+    if (asset_.method != Method_LumpSum) {
       writer.WriteAssetRecord(asset_, year_, months_, cleared);
       continue;
     }

@@ -9,6 +9,7 @@
 #include "export/logmessage.h"
 #include "export/mbtext.h"
 #include "export/numbertext.h"
+#include "host/domaincodes.h"
 #include "platform/clock.h"
 #include "platform/fileapi.h"
 #include "platform/folderlock.h"
@@ -38,9 +39,6 @@ const char* const kSscHeaderLines[] = {
     "",
     "[SisanSyurui]",
 };
-
-bool IsCorporation(std::uint8_t form) { return form == 0 || form == 1; }
-bool IsIndividual(std::uint8_t form) { return form == 3 || form == 4; }
 
 }  // namespace
 
@@ -305,46 +303,49 @@ int ClExportWriter::WriteSscRecord(const StSHISANKUBUNINFO& kind) {
   kindRecord.SetMode(Delimiter_Comma, Quote_None);
   char* b = kindRecord.buffer;
   std::memset(b, 0, sizeof kindRecord.buffer);
-  auto text = [&](int column, const char* s, std::size_t n) {
-    const StTAFORMAT& f = G_SSC[column - 1];
+  auto text = [&](_SscColumn column, const char* s, std::size_t n) {
+    const StTAFORMAT& f = G_SSC[column];
     std::size_t room = static_cast<std::size_t>(f.size - 1);
     std::memcpy(b + f.offset, s, n < room ? n : room);
   };
-  auto text0 = [&](int column, const char* s) { text(column, s, std::strlen(s)); };
-  auto int32 = [&](int column, std::int32_t v) { std::memcpy(b + G_SSC[column - 1].offset, &v, 4); };
-  auto cy = [&](int column, CY v) { std::memcpy(b + G_SSC[column - 1].offset, &v, 8); };
+  auto text0 = [&](_SscColumn column, const char* s) { text(column, s, std::strlen(s)); };
+  auto int32 = [&](_SscColumn column, std::int32_t v) { std::memcpy(b + G_SSC[column].offset, &v, 4); };
+  auto cy = [&](_SscColumn column, CY v) { std::memcpy(b + G_SSC[column].offset, &v, 8); };
 
   const std::int32_t k = kind.kindNo;
   const std::int16_t m = kind.defaultMethod;
+  const bool deferred = k == Kind_Deferred;
+  const bool depreciable = k != Kind_NonDepreciable;
   char code[16];
   std::size_t codeLength = FormatTwoDigits(k, code);
-  text(1, code, codeLength);
+  text(SscColumn_KindCode, code, codeLength);
   std::string_view name = FieldText(kind.kindName, sizeof kind.kindName);
-  text(2, name.data(), HeadLength(name.data(), name.size(), 12));
-  text0(3, k == 9 ? "繰延資産" : "有形固定資産");
-  text0(4, k == 11 ? "非償却資産" : "償却資産");
-  if (k != 11) {
+  text(SscColumn_KindName, name.data(), HeadLength(name.data(), name.size(), 12));
+  text0(SscColumn_AssetClass, deferred ? "繰延資産" : "有形固定資産");
+  text0(SscColumn_DepreciationClass, depreciable ? "償却資産" : "非償却資産");
+  if (depreciable) {
     const char* method = "定率法";
-    if (m == 4) {
+    if (m == Method_LumpSum) {
       method = "一括決算";
-    } else if (m >= 1 && m <= 3) {
-      method = k == 9 ? "均等償却" : (m == 2 ? "定額法" : "定率法");
+    } else if (m >= Method_OldDecliningBalance && m <= Method_EqualInstalments) {
+      method = deferred ? "均等償却" : (m == Method_OldStraightLine ? "定額法" : "定率法");
     }
-    text0(5, method);
-    text0(6, "除却日まで償却");
+    text0(SscColumn_Method, method);
+    text0(SscColumn_DisposalMethod, "除却日まで償却");
   }
-  int32(7, (k == 9 || k == 11) ? 0 : (kind.residualRatio == 0 ? 10 : kind.residualRatio));
-  int32(8, k == 10 ? 10 : ((k == 9 || k == 11) ? 0 : 5));
-  text0(9, DeclaredKindText(k));
-  if (k != 11) {
-    cy(10, 0);
-    cy(11, 1000000);
-    cy(12, 1000000);
-    cy(13, 1000000);
-    cy(14, 0);
-    cy(15, 1000000);
+  int32(SscColumn_ResidualRatio,
+        (deferred || !depreciable) ? 0 : (kind.residualRatio == 0 ? 10 : kind.residualRatio));
+  int32(SscColumn_LimitRatio, k == Kind_LumpSumAsset ? 10 : ((deferred || !depreciable) ? 0 : 5));
+  text0(SscColumn_DeclaredKind, DeclaredKindText(k));
+  if (depreciable) {
+    cy(SscColumn_Apportion1Numerator, 0);
+    cy(SscColumn_Apportion1Denominator, 1000000);
+    cy(SscColumn_Apportion2Numerator, 1000000);
+    cy(SscColumn_Apportion2Denominator, 1000000);
+    cy(SscColumn_Apportion3Numerator, 0);
+    cy(SscColumn_Apportion3Denominator, 1000000);
   }
-  text0(16, "該当しない");
+  text0(SscColumn_BiologicalClass, "該当しない");
   if (!checkOnly_ && kindRecord.Write() != 0) Fail(OutFile_Ssc, OutFailure_Io);
   return 1;
 }

@@ -1,6 +1,7 @@
 // The four record formats of an export: the data row (G_INFO), the column
 // heading line (G_HEAD), a single free line (G_HEADER: header lines of both
-// files and every log entry) and the asset kind row (G_SSC).
+// files and every log entry) and the asset kind row (G_SSC), with the names
+// of the data row's and the kind row's columns.
 //
 // The tables are the interchange layout the depreciation application
 // imports: column order, widths, slot offsets and sizes are fixed by it, and
@@ -176,6 +177,30 @@ enum _InfoColumn : int {
   InfoColumn_Count
 };
 static_assert(InfoColumn_Count == kInfoColumnCount, "every data column has a name");
+
+// The columns of an asset kind row (G_SSC), in line order; as with
+// _InfoColumn the value is the index in the table and the column number is
+// the value plus one (SscColumn_KindCode is column 1).
+enum _SscColumn : int {
+  SscColumn_KindCode,                // 1
+  SscColumn_KindName,                // 2
+  SscColumn_AssetClass,              // 3
+  SscColumn_DepreciationClass,       // 4
+  SscColumn_Method,                  // 5
+  SscColumn_DisposalMethod,          // 6
+  SscColumn_ResidualRatio,           // 7
+  SscColumn_LimitRatio,              // 8
+  SscColumn_DeclaredKind,            // 9
+  SscColumn_Apportion1Numerator,     // 10
+  SscColumn_Apportion1Denominator,   // 11
+  SscColumn_Apportion2Numerator,     // 12
+  SscColumn_Apportion2Denominator,   // 13
+  SscColumn_Apportion3Numerator,     // 14
+  SscColumn_Apportion3Denominator,   // 15
+  SscColumn_BiologicalClass,         // 16
+  SscColumn_Count
+};
+static_assert(SscColumn_Count == kSscColumnCount, "every kind column has a name");
 
 constexpr int kInfoBufferSize = 1364;
 constexpr int kHeadBufferSize = 3016;

@@ -1,21 +1,23 @@
 #include "export/kindwords.h"
 
+#include "host/domaincodes.h"
+
 const char* MethodText(std::int32_t kindNo, std::int16_t method) {
-  if (kindNo == 11) return "非償却資産";
+  if (kindNo == Kind_NonDepreciable) return "非償却資産";
   switch (method) {
-    case 1:
+    case Method_OldDecliningBalance:
       return "旧定率法";
-    case 2:
+    case Method_OldStraightLine:
       return "旧定額法";
-    case 3:
+    case Method_EqualInstalments:
       return "均等法";
-    case 5:
+    case Method_DecliningBalance:
       return "定率法";
-    case 6:
+    case Method_StraightLine:
       return "定額法";
-    case 7:
+    case Method_SmallAmount:
       return "少額資産";
-    case 8:
+    case Method_OtherDecliningBalance:
       return "定率法";
     default:
       return "";
@@ -24,22 +26,14 @@ const char* MethodText(std::int32_t kindNo, std::int16_t method) {
 
 const char* DeclaredKindText(std::int32_t kindNo) {
   switch (kindNo) {
-    case 1:
-    case 4:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-      return "申告なし";
-    case 2:
+    case Kind_Structures:
       return "構築物";
-    case 3:
+    case Kind_Machinery:
       return "機械及び装置";
-    case 5:
+    case Kind_ToolsAndFixtures:
       return "工具器具及び備品";
     default:
-      return "";
+      // Every other kind the words know is declared as none.
+      return kindNo >= Kind_First && kindNo <= Kind_Last ? "申告なし" : "";
   }
 }

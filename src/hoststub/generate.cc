@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/domaincodes.h"
 #include "host/records.h"
 #include "hoststub/ledger.h"
 #include "platform/mbcs.h"
@@ -127,10 +128,14 @@ int Pick(Random& r, const int (*table)[2], int n) {
   return table[n - 1][0];
 }
 
-const int kMethods[][2] = {{6, 350}, {5, 120}, {8, 100}, {1, 50}, {2, 100},
-                           {3, 40},  {7, 150}, {4, 90}};
-const int kKinds[][2] = {{1, 80}, {2, 70}, {3, 110}, {4, 110}, {5, 330},
-                         {6, 40}, {7, 90}, {8, 50},  {11, 30}};
+// Each method and kind with its weight.
+const int kMethods[][2] = {{Method_StraightLine, 350},        {Method_DecliningBalance, 120},
+                           {Method_OtherDecliningBalance, 100}, {Method_OldDecliningBalance, 50},
+                           {Method_OldStraightLine, 100},       {Method_EqualInstalments, 40},
+                           {Method_SmallAmount, 150},           {Method_LumpSum, 90}};
+const int kKinds[][2] = {{1, 80}, {Kind_Structures, 70}, {Kind_Machinery, 110}, {4, 110},
+                         {Kind_ToolsAndFixtures, 330}, {6, 40}, {7, 90}, {8, 50},
+                         {Kind_NonDepreciable, 30}};
 
 }  // namespace
 
@@ -150,12 +155,16 @@ StHostStatus HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed
 
   ClLedgerWriter writer(db);
   if (StHostStatus s = writer.Begin(info); !s.ok()) return s;
-  for (int k = 1; k <= 11; ++k) {
+  for (int k = Kind_First; k <= Kind_Last; ++k) {
     StSHISANKUBUNINFO kind;
     std::memset(&kind, 0, sizeof kind);
     kind.kindNo = k;
     CopyText(kind.kindName, sizeof kind.kindName, w.kinds[k - 1]);
-    static const std::int16_t kDefault[] = {2, 2, 1, 6, 6, 2, 2, 6, 3, 4, 0};
+    static const std::int16_t kDefault[] = {
+        Method_OldStraightLine, Method_OldStraightLine, Method_OldDecliningBalance,
+        Method_StraightLine,    Method_StraightLine,    Method_OldStraightLine,
+        Method_OldStraightLine, Method_StraightLine,    Method_EqualInstalments,
+        Method_LumpSum,         0};
     kind.defaultMethod = kDefault[k - 1];
     if (StHostStatus s = writer.AddKind(kind); !s.ok()) return s;
   }
@@ -170,9 +179,9 @@ StHostStatus HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed
     std::memset(&a, 0, sizeof a);
     std::memset(&y, 0, sizeof y);
     a.method = static_cast<std::int16_t>(Pick(r, kMethods, 8));
-    a.kindNo = a.method == 4 ? 10
-               : a.method == 3 && r.Chance(500) ? 9
-                                                : Pick(r, kKinds, 9);
+    a.kindNo = a.method == Method_LumpSum                                ? Kind_LumpSumAsset
+               : a.method == Method_EqualInstalments && r.Chance(500) ? Kind_Deferred
+                                                                        : Pick(r, kKinds, 9);
 
     // Codes: mostly the running number; now and then one the export remarks on.
     std::string code = RunningCode(i + 1);
@@ -200,18 +209,22 @@ StHostStatus HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed
                w.memos[r.Below(w.memos.size())]);
     if (r.Chance(20)) CopyText(a.capitalExpenditureOf, sizeof a.capitalExpenditureOf, Decimal(r.Between(1, i + 1)));
 
-    a.acquisitionDate = RandomDate(r, a.method == 1 || a.method == 2 ? 1990 : 2007, 2023);
+    const bool old = a.method == Method_OldDecliningBalance || a.method == Method_OldStraightLine;
+    const bool declining =
+        a.method == Method_DecliningBalance || a.method == Method_OtherDecliningBalance;
+    a.acquisitionDate = RandomDate(r, old ? 1990 : 2007, 2023);
     a.rateRuleDate = a.acquisitionDate;
-    a.usefulLife = a.kindNo == 11 ? 0 : static_cast<std::int16_t>(r.Between(2, 50));
-    if (a.method != 3 && a.method != 7 && a.usefulLife > 0)
+    a.usefulLife = a.kindNo == Kind_NonDepreciable ? 0 : static_cast<std::int16_t>(r.Between(2, 50));
+    if (a.method != Method_EqualInstalments && a.method != Method_SmallAmount &&
+        a.usefulLife > 0)
       a.depreciationRate = (1000 + a.usefulLife / 2) / a.usefulLife;
-    if (a.method == 1 || a.method == 2) {
+    if (old) {
       a.residualRate = 10;
       a.limitValue = 95 * kYen;
     }
     // Costs spread over four orders of magnitude, in whole thousands mostly.
     std::int64_t yen = r.Between(100, 500000) * 1000;
-    if (a.method == 7) yen = r.Between(10, 299) * 1000;
+    if (a.method == Method_SmallAmount) yen = r.Between(10, 299) * 1000;
     CY cost = yen * kYen + (r.Chance(20) ? 5000 : 0);
     if (r.Chance(1)) cost = r.Between(100000000000LL, 900000000000LL) * kYen;  // overflows the file
     a.acquisitionCost = cost;
@@ -220,10 +233,10 @@ StHostStatus HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed
     CY yearly = a.usefulLife > 0 ? cost / a.usefulLife : 0;
     CY accumulated = yearly * age < cost ? yearly * age : cost - kYen;
     a.openingBookValue = cost - accumulated;
-    a.depreciationBase = a.method == 5 || a.method == 8 ? a.openingBookValue : cost;
-    if (a.method == 5 || a.method == 8) a.revisedCost = a.openingBookValue / 2;
-    if (a.method == 1 || a.method == 2) a.residualValue = cost / 10;
-    y.computedDepreciation = a.method == 7 ? cost : yearly;
+    a.depreciationBase = declining ? a.openingBookValue : cost;
+    if (declining) a.revisedCost = a.openingBookValue / 2;
+    if (old) a.residualValue = cost / 10;
+    y.computedDepreciation = a.method == Method_SmallAmount ? cost : yearly;
     if (r.Chance(30)) y.specialDepreciation = yearly / 3;
     if (r.Chance(10)) y.additionalDepreciation = yearly / 5;
     if (r.Chance(100)) y.enteredDepreciation = 1;
@@ -239,16 +252,16 @@ StHostStatus HostGenerateLedger(sqlite3* db, long long count, std::uint64_t seed
       a.monthsFactor = static_cast<std::int16_t>(r.Between(1, 12));
     }
     if (r.Chance(30)) {
-      a.disposalKind = 4;
+      a.disposalKind = Disposal_Sold;
       a.disposalDate = RandomDate(r, 2023, 2023);
       a.disposalPrice = r.Between(0, 1000) * 1000 * kYen;
     } else if (r.Chance(30)) {
-      a.disposalKind = 5;
+      a.disposalKind = Disposal_Removed;
       a.disposalDate = RandomDate(r, 2023, 2023);
     }
     if (StHostStatus s = writer.AddAsset(a, y); !s.ok()) return s;
 
-    if (a.method == 4) {
+    if (a.method == Method_LumpSum) {
       int items = r.Chance(5) ? static_cast<int>(r.Between(101, 105)) : static_cast<int>(r.Between(1, 12));
       for (int j = 0; j < items; ++j) {
         std::memset(&item, 0, sizeof item);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "host/domaincodes.h"
 #include "host/records.h"
 #include "hoststub/currency.h"
 #include "hoststub/fields.h"
@@ -105,7 +106,8 @@ class LedgerReader {
       Warn(at, "assetCode", a.Find("assetCode") ? "\"\"" : "missing", "the asset's code");
     if (!kindNos.count(asset.kindNo))
       Warn(at, "kindNo", std::to_string(asset.kindNo), "the kindNo of one of the ledger's kinds");
-    CheckRange(at, "method", asset.method, 1, 8, "a depreciation method 1 to 8");
+    CheckRange(at, "method", asset.method, Method_OldDecliningBalance, Method_OtherDecliningBalance,
+               "a depreciation method 1 to 8");
     CheckDate(at, "acquisitionDate", asset.acquisitionDate);
     CheckDate(at, "rateRuleDate", asset.rateRuleDate);
     CheckDate(at, "disposalDate", asset.disposalDate);
@@ -118,7 +120,7 @@ class LedgerReader {
     CheckRange(at, "limitIsAmount", asset.limitIsAmount, 0, 1, "0 or 1");
     CheckRange(at, "monthsInput", asset.monthsInput, 0, 1, "0 or 1");
     const StJsonNode* items = a.Find("items");
-    if (asset.method != 4 && items && items->type == StJsonNode::Array && !items->items.empty())
+    if (asset.method != Method_LumpSum && items && items->type == StJsonNode::Array && !items->items.empty())
       Warn(at, "items", std::to_string(items->items.size()) + " items",
            "breakdown items only on a lump-sum asset (method 4)");
   }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "host/domaincodes.h"
 #include "hoststub/fields.h"
 #include "hoststub/hostdb.h"
 #include "hoststub/statement.h"
@@ -186,7 +187,7 @@ StHostStatus HostWriteLedger(sqlite3* db, std::int32_t dataNo, std::string* out)
     // The items of earlier rows (none, in a sound database) are passed over.
     while (itemRc == SQLITE_ROW && sqlite3_column_int64(items, 0) < assetId)
       itemRc = sqlite3_step(items);
-    const bool lumpSum = sqlite3_column_int64(stmt, 2 + methodField) == 4;
+    const bool lumpSum = sqlite3_column_int64(stmt, 2 + methodField) == Method_LumpSum;
     const bool hasItems = itemRc == SQLITE_ROW && sqlite3_column_int64(items, 0) == assetId;
     if (s.ok() && (lumpSum || hasItems)) {
       w.Break("     ");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "export/exportwriter.h"
+#include "host/domaincodes.h"
 #include "export_world.h"
 #include "support/sample_records.h"
 
@@ -44,14 +45,14 @@ TEST_F(AllocationTest, RowsAllocateNothing) {
   std::strcpy(asset.assetName, "0123456789012345678901234567890123456789");
   std::strcpy(asset.quantityText, "1,234,567個");
   std::strcpy(asset.memo, "0123456789012345678901234567890123456789012");
-  asset.method = 1;
+  asset.method = Method_OldDecliningBalance;
   asset.acquisitionCost = 999999999990001LL;
   year.enteredDepreciation = 1;
   year.computedDepreciation = INT64_MAX;
   std::strcpy(item.itemNo, "1");
   std::strcpy(item.itemName, "x");
   StKOTEISHISANINFO lumpSum = asset;
-  lumpSum.method = 4;
+  lumpSum.method = Method_LumpSum;
 
   // First rows record the codes; the same rows again are duplicates.
   writer.WriteAssetRecord(asset, year, months, item);

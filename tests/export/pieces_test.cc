@@ -1,5 +1,5 @@
 // The small pieces under the writer: CP932 cuts, number reading, message
-// filling, output paths and the written-codes index.
+// filling, output paths, the written-codes index and the row's held entries.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "export/assetrecord.h"
 #include "export/codeindex.h"
+#include "export/logcatalog.h"
 #include "export/logmessage.h"
 #include "export/mbtext.h"
 #include "export/numbertext.h"
 #include "export/outputpaths.h"
+#include "support/sample_records.h"
 
 namespace {
 
@@ -246,6 +249,56 @@ TEST(CodeIndexTest, KeepsEveryCodeThroughGrowthInLargeTables) {
   }
   EXPECT_EQ(index.Check("999999", 6), ClCodeIndex::kNew);
   EXPECT_EQ(index.Check("999999AB", 8), ClCodeIndex::kPrefix);
+}
+
+}  // namespace
+
+// Reaches the record's log, to hold back more entries than a row raises.
+class ClAssetRecordPeer {
+ public:
+  static void Log(ClAssetRecord& row, const char* format, std::initializer_list<StLogArg> args) {
+    row.Log(format, args);
+  }
+};
+
+namespace {
+
+struct EntryList : ClRowLog {
+  void LogEntry(const char* text, std::size_t n) override { entries.emplace_back(text, n); }
+  std::vector<std::string> entries;
+};
+
+std::string Formed(const char* format, std::initializer_list<StLogArg> args) {
+  char text[2048];
+  return std::string(text, FormatLogMessage(text, sizeof text, format, args));
+}
+
+TEST(AssetRecordTest, HeldEntriesBeyondTheHoldReachTheLogWholeAndInOrder) {
+  ClDataRecord record;
+  ClCodeIndex codes;
+  EntryList log;
+  ClAssetRecord row(record, codes, log);
+  StKOTEISHISANINFO asset = ExampleAsset();
+  StKOTEINENINFO year;
+  StIKKATSUINFO item;
+  std::memset(&year, 0, sizeof year);
+  std::memset(&item, 0, sizeof item);
+  ASSERT_TRUE(row.Build(asset, year, item));
+  row.Finish();
+  ASSERT_TRUE(log.entries.empty());
+
+  // The second row's duplicate check is pending while the entries arrive, so
+  // they are held; far more arrive than the hold takes at once.
+  ASSERT_TRUE(row.Build(asset, year, item));
+  std::vector<std::string> want = {Formed(ErrAssetCodeDuplicate, {"123"})};
+  for (int i = 0; i < 100; ++i) {
+    const std::string number = std::to_string(100000000000LL + i);
+    ClAssetRecordPeer::Log(row, ErrAmountOverflow, {number.c_str()});
+    want.push_back(Formed(ErrAmountOverflow, {number.c_str()}));
+  }
+  row.Finish();
+  ASSERT_EQ(log.entries.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(log.entries[i], want[i]) << "entry " << i;
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ StKOTEISHISANINFO LumpSum(const char* code) {
   StKOTEISHISANINFO a;
   std::memset(&a, 0, sizeof a);
   std::strcpy(a.assetCode, code);
-  a.method = 4;
+  a.method = Method_LumpSum;
   a.businessUseRatio = 10000;
   a.sgaRatio = 100;
   return a;
@@ -169,7 +169,11 @@ TEST_F(WriterTest, HeaderLinesByBusinessFormAndLongCompanyName) {
   struct Case {
     std::uint8_t form;
     const char* line4;
-  } cases[] = {{1, "法人個人区分=法人"}, {3, "法人個人区分=個人"}, {4, "法人個人区分=個人"}, {2, ""}, {5, ""}};
+  } cases[] = {{BusinessForm_Corporation2, "法人個人区分=法人"},
+               {BusinessForm_Individual, "法人個人区分=個人"},
+               {BusinessForm_Individual2, "法人個人区分=個人"},
+               {2, ""},
+               {5, ""}};
   for (const Case& c : cases) {
     StDATAINFO info = Company(c.form);
     std::strcpy(info.companyName, "");
@@ -223,9 +227,9 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
   const ColumnCase cases[] = {
       {"small-sum asset",
        [&](auto& a, auto& y) {
-         a.method = 7;
+         a.method = Method_SmallAmount;
          a.compressionAmount = 5 * yen;
-         a.disposalKind = 4;
+         a.disposalKind = Disposal_Sold;
          a.disposalDate = 20210901;
          a.disposalPrice = 9 * yen;
          y.enteredDepreciation = 1;
@@ -248,25 +252,25 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
         {InfoColumn_AccumulatedDepreciation, ""},
         {InfoColumn_DecreaseReason, "売却"}}},
       {"kind 11",
-       [](auto& a, auto&) { a.kindNo = 11; },
+       [](auto& a, auto&) { a.kindNo = Kind_NonDepreciable; },
        {{InfoColumn_KindCode, "11"},
         {InfoColumn_Method, "非償却資産"},
         {InfoColumn_DeclaredKind, "申告なし"}}},
       {"kind 0 and 12",
-       [](auto& a, auto&) { a.kindNo = 12; },
+       [](auto& a, auto&) { a.kindNo = Kind_Last + 1; },
        {{InfoColumn_KindCode, "12"}, {InfoColumn_DeclaredKind, ""}}},
       {"kind 2",
-       [](auto& a, auto&) { a.kindNo = 2; },
+       [](auto& a, auto&) { a.kindNo = Kind_Structures; },
        {{InfoColumn_KindCode, "02"}, {InfoColumn_DeclaredKind, "構築物"}}},
       {"method 3",
-       [](auto& a, auto&) { a.method = 3; },
+       [](auto& a, auto&) { a.method = Method_EqualInstalments; },
        {{InfoColumn_Method, "均等法"},
         {InfoColumn_DepreciationRate, ""},
         {InfoColumn_DepreciationMonths, "48"},
         {InfoColumn_ResidualValue, ""}}},
       {"method 2 before 2007",
        [&](auto& a, auto&) {
-         a.method = 2;
+         a.method = Method_OldStraightLine;
          a.acquisitionDate = 20070331;
          a.residualRate = 10;
          a.residualValue = 30000 * yen;
@@ -277,14 +281,14 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
         {InfoColumn_YearDepreciationEntered, ""},
         {InfoColumn_YearDepreciation, ""}}},
       {"method 1 from 2007: condition E",
-       [](auto& a, auto&) { a.method = 1; },
+       [](auto& a, auto&) { a.method = Method_OldDecliningBalance; },
        {{InfoColumn_YearDepreciationEntered, "*"}, {InfoColumn_YearDepreciation, "75000"}}},
       {"method 6 before 2007: condition E",
        [](auto& a, auto&) { a.acquisitionDate = 20070331; },
        {{InfoColumn_YearDepreciationEntered, "*"}, {InfoColumn_YearDepreciation, "75000"}}},
       {"method 5, 250% rule",
        [](auto& a, auto&) {
-         a.method = 5;
+         a.method = Method_DecliningBalance;
          a.rateRuleDate = 20120401;
        },
        {{InfoColumn_Method, "定率法"},
@@ -295,7 +299,7 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
         {InfoColumn_YearDepreciation, ""}}},
       {"method 5 after March 2013: condition E",
        [&](auto& a, auto&) {
-         a.method = 5;
+         a.method = Method_DecliningBalance;
          a.rateRuleDate = 20130401;
          a.revisedCost = 1234 * yen;
        },
@@ -306,7 +310,7 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
         {InfoColumn_YearDepreciation, "75000"}}},
       {"method 8 until March 2013: condition E",
        [](auto& a, auto&) {
-         a.method = 8;
+         a.method = Method_OtherDecliningBalance;
          a.rateRuleDate = 20130331;
        },
        {{InfoColumn_Method, "定率法"},
@@ -367,8 +371,8 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
         {InfoColumn_ManufacturingNumerator, "-20.00"}}},
       {"kind 10 with a rate limit",
        [&](auto& a, auto&) {
-         a.kindNo = 10;
-         a.method = 2;
+         a.kindNo = Kind_LumpSumAsset;
+         a.method = Method_OldStraightLine;
          a.acquisitionDate = 20060401;
          a.limitValue = 95 * yen;
          a.residualValue = 7000 * yen;
@@ -379,7 +383,7 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
         {InfoColumn_ResidualValue, "7000"}}},
       {"limit amount",
        [&](auto& a, auto&) {
-         a.method = 1;
+         a.method = Method_OldDecliningBalance;
          a.acquisitionDate = 20060401;
          a.limitIsAmount = 1;
          a.limitValue = 285000 * yen;
@@ -408,7 +412,7 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
        {{InfoColumn_MonthsEntered, "*"}, {InfoColumn_Months, ""}}},
       {"removed",
        [&](auto& a, auto&) {
-         a.disposalKind = 5;
+         a.disposalKind = Disposal_Removed;
          a.disposalDate = 20211231;
          a.disposalPrice = 10 * yen;
        },
@@ -419,7 +423,7 @@ TEST_F(WriterTest, OrdinaryColumnRules) {
         {InfoColumn_DecreaseReason, ""}}},
       {"sold",
        [&](auto& a, auto&) {
-         a.disposalKind = 4;
+         a.disposalKind = Disposal_Sold;
          a.disposalDate = 20211231;
          a.disposalPrice = 10 * yen;
        },
@@ -533,7 +537,7 @@ TEST_F(WriterTest, YearTotalNeverWraps) {
     y.specialDepreciation = c.special;
     y.additionalDepreciation = c.additional;
     y.enteredDepreciation = 1;
-    a.method = 1;
+    a.method = Method_OldDecliningBalance;
     Begin(Company());
     Asset(a, y);
     Finish();
@@ -833,7 +837,7 @@ TEST_F(WriterTest, KindFile) {
 }
 
 TEST_F(WriterTest, KindFileOfNeitherCorporationNorIndividual) {
-  for (std::uint8_t form : {2, 3}) {
+  for (std::uint8_t form : {2, static_cast<int>(BusinessForm_Individual)}) {
     Begin(Company(form));
     Finish();
     std::vector<std::string> lines = SplitLines(kinds_);

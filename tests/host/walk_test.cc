@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "host/domaincodes.h"
 #include "host/hostapi.h"
 #include "host_home.h"
 #include "hoststub/readahead.h"
@@ -87,7 +88,7 @@ TEST_F(WalkTest, WalksTheLedgerInOrderWithItems) {
   std::string walk;
   for (long i = 0; i < count; ++i) {
     walk += CodeAt(i);
-    if (asset_->method == 4) walk += "[" + ItemsOfCurrent() + "]";
+    if (asset_->method == Method_LumpSum) walk += "[" + ItemsOfCurrent() + "]";
     walk += " ";
   }
   EXPECT_EQ(walk, "A0 L1[desk,chair,shelf] A2 L3[pc] L4[] ");
@@ -217,7 +218,7 @@ TEST_F(WalkTest, ItemsReadAheadAndDamagedOnesMetInOrder) {
     for (long i = 0; i < 5; ++i) {
       ASSERT_EQ(rule.Move(i, asset_.get(), &year_, &months_), 0);
       walk += asset_->assetCode;
-      if (asset_->method == 4) walk += "[" + ItemsOfCurrent(rule) + "]";
+      if (asset_->method == Method_LumpSum) walk += "[" + ItemsOfCurrent(rule) + "]";
       if (i == 1) {
         EXPECT_NE(std::string(HostLastError()).find(c.reason), std::string::npos)
             << HostLastError();
@@ -276,7 +277,7 @@ TEST_F(WalkTest, LongLedgerReadAheadInOrderAndAGapAtItsOwnRow) {
     for (; i < count; ++i) {
       if (rule.Move(i, asset_.get(), &year_, &months_) != 0) break;
       ASSERT_EQ(asset_->assetCode, "C" + std::to_string(i));
-      if (asset_->method != 4) continue;
+      if (asset_->method != Method_LumpSum) continue;
       long n = 0;
       StIKKATSUINFO item;
       ASSERT_EQ(rule.MoveReadyIkkatsu(asset_->assetKey), 0) << i;
@@ -446,10 +447,10 @@ TEST_F(WalkTest, GeneratedLedgersAreARealisticDeterministicMix) {
       if (code.find('-') != std::string::npos) ++(*traits)["non-alnum code"];
       if (std::strlen(asset_->assetName) > 32) ++(*traits)["long name"];
       if (std::strlen(asset_->memo) > 40) ++(*traits)["long memo"];
-      if (asset_->disposalKind == 4) ++(*traits)["sold"];
-      if (asset_->disposalKind == 5) ++(*traits)["removed"];
+      if (asset_->disposalKind == Disposal_Sold) ++(*traits)["sold"];
+      if (asset_->disposalKind == Disposal_Removed) ++(*traits)["removed"];
       if (asset_->acquisitionCost >= 100000000000LL * 10000) ++(*traits)["overflow"];
-      if (asset_->method == 4) {
+      if (asset_->method == Method_LumpSum) {
         unsigned char key[16];
         std::memcpy(key, asset_->assetKey, 16);
         long n = 0;
@@ -510,7 +511,7 @@ TEST_F(WalkTest, TheDemoLedgerHoldsEveryKindOfRow) {
     if (asset_->quantityText[0] && !isdigit(static_cast<unsigned char>(
                                        asset_->quantityText[std::strlen(asset_->quantityText) - 1])))
       traits.insert("quantity with unit");
-    if (asset_->method != 4) continue;
+    if (asset_->method != Method_LumpSum) continue;
     ASSERT_EQ(rule.MoveReadyIkkatsu(asset_->assetKey), 0);
     long n = 0;
     ASSERT_EQ(rule.GetIkkatsuCount(&n), 0);

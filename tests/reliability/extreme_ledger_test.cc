@@ -14,6 +14,7 @@
 #include "support/app_world.h"
 #include "support/batch_run.h"
 #include "export/formats.h"
+#include "host/domaincodes.h"
 #include "hoststub/admin.h"
 #include "platform/mbcs.h"
 
@@ -64,7 +65,7 @@ std::string Extreme(bool max, int method) {
                         "accumulatedDepreciation", "closingBookValue", "disposalPrice", "revisedCost",
                         "computedDepreciation", "specialDepreciation", "additionalDepreciation"})
     j += std::string(", \"") + k + "\": " + cy;
-  if (method == 4) {
+  if (method == Method_LumpSum) {
     j += ", \"items\": [ {\"itemNo\": \"" + Text255('7') + "\", \"itemName\": \"" + Text255('I') +
          "\", \"itemAcquisitionDate\": " + i32 + ", \"itemAcquisitionCost\": " + cy +
          ", \"itemQuantity\": " + i32 + "} ]";

@@ -8,16 +8,17 @@
 
 #include <cstring>
 
+#include "host/domaincodes.h"
 #include "host/records.h"
 
 inline StKOTEISHISANINFO ExampleAsset() {
   StKOTEISHISANINFO a;
   std::memset(&a, 0, sizeof a);
   std::strcpy(a.assetCode, "123");
-  a.kindNo = 5;
+  a.kindNo = Kind_ToolsAndFixtures;
   std::strcpy(a.assetName, "パソコン");
   std::strcpy(a.quantityText, "1台");
-  a.method = 6;
+  a.method = Method_StraightLine;
   a.usefulLife = 4;
   a.depreciationRate = 250;
   a.acquisitionDate = 20200401;
