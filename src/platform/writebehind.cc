@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include "platform/interrupt.h"
 #include "platform/sys.h"
 
 void PlWritebackHintCarryOut(int fd, const PlWritebackHint& hint) {
@@ -10,7 +11,7 @@ void PlWritebackHintCarryOut(int fd, const PlWritebackHint& hint) {
   if (hint.dropLength > 0) plsys::DropWritten(fd, hint.dropAt, hint.dropLength);
 }
 
-PlWriteBehind::PlWriteBehind() : thread_(&PlWriteBehind::Run, this) {}
+PlWriteBehind::PlWriteBehind() : thread_(PlStartThread([this] { Run(); })) {}
 
 PlWriteBehind::~PlWriteBehind() {
   {
