@@ -42,6 +42,7 @@ int PlWriteBehind::Wait() {
   std::unique_lock<std::mutex> lock(mu_);
   cv_.wait(lock, [this] { return finished_; });
   busy_ = false;
+  failed_.store(false, std::memory_order_relaxed);
   return err_;
 }
 
@@ -77,6 +78,7 @@ void PlWriteBehind::Run() {
     lock.lock();
     err_ = err;
     finished_ = true;
+    if (err != 0) failed_.store(true, std::memory_order_relaxed);
     cv_.notify_all();
   }
 }
