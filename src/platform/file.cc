@@ -70,8 +70,8 @@ bool PlFile::Open(const char* winPath, int flags, int createMode) {
     // Only a regular file is a file stream: a folder opens for reading on
     // POSIX, and a pipe or a device would never end or never be written.
     struct stat st;
-    if (fstat(fd, &st) != 0) {
-      err = errno;
+    err = plsys::StatOpen(fd, &st);
+    if (err != 0) {
     } else if (S_ISDIR(st.st_mode)) {
       err = EISDIR;
     } else if (!S_ISREG(st.st_mode)) {

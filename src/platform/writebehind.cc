@@ -1,7 +1,6 @@
 #include "platform/writebehind.h"
 
 #include <errno.h>
-#include <unistd.h>
 
 #include "platform/interrupt.h"
 #include "platform/sys.h"
@@ -61,18 +60,12 @@ void PlWriteBehind::Run() {
     lock.unlock();
     int err = 0;
     while (n > 0) {
-      const ssize_t r = ::write(fd, p, n);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) {
-        err = errno;
-        break;
-      }
-      if (r == 0) {
-        err = EIO;
-        break;
-      }
-      p += r;
-      n -= static_cast<std::size_t>(r);
+      std::size_t done;
+      err = plsys::WritePassed(fd, p, n, &done);
+      if (err == 0 && done == 0) err = EIO;
+      if (err != 0) break;
+      p += done;
+      n -= done;
     }
     if (err == 0) PlWritebackHintCarryOut(fd, hint);
     lock.lock();
