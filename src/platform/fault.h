@@ -5,11 +5,11 @@
 // then on fails as the operating system would (errno EIO, or ENOSPC for
 // writes), once. Nothing is armed in production, where every check is a load
 // and a compare. Fault tests loop N = 1, 2, ... until the operation under test
-// completes without reaching the armed call. Every call the layer makes to
-// the operating system passes one of these points, in sys.h, the one file
-// that makes such calls; the few that cannot fail in a way a caller could
-// act on (closing a folder handle, waiting for a started process, the
-// interruption handler's clean-up) are named there as passing none.
+// completes without reaching the armed call. The layer's calls to the
+// operating system about files, folders, processes and the random source
+// are made in sys.h, each passing one of these points; a call that cannot
+// fail in a way a caller could act on (waiting for a started process, the
+// write whose point its caller passed) is named there as passing none.
 //
 // One table holds every point: the platform's below PlFault_Count, and from
 // PlFault_FirstHost on the stand-in host's own (hoststub/admin.h names them),
