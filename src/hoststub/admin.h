@@ -80,7 +80,9 @@ class ClHostAdmin {
   std::string home_;
 };
 
-// Operations of the host's ledger walk that tests can make fail.
+// Operations of the host's ledger walk that tests can make fail. They are
+// entries of the platform's one fault table (platform/fault.h), from
+// PlFault_FirstHost on: a fault observer sees them too.
 enum HostFaultPoint {
   HostFault_MoveReady = 0,
   HostFault_GetCount,
@@ -95,7 +97,7 @@ enum HostFaultPoint {
 // The Nth call (1-based) of `point` from now fails as a database failure
 // would (non-zero, cleared records), once. n <= 0 disarms it.
 void HostFaultArm(HostFaultPoint point, int n);
-// Disarms every point.
+// Disarms every host point (the platform's stay as they are).
 void HostFaultReset();
 // True when the armed call of `point` has been reached since arming.
 bool HostFaultFired(HostFaultPoint point);

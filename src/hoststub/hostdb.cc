@@ -10,6 +10,7 @@
 
 #include "hoststub/fields.h"
 #include "platform/sys.h"
+#include "platform/fault.h"
 #include "platform/winworld.h"
 
 namespace {
@@ -17,12 +18,6 @@ namespace {
 sqlite3* g_db = nullptr;
 std::string g_lastError;
 std::string g_trace;
-
-struct FaultState {
-  int countdown[HostFault_Count] = {};
-  bool fired[HostFault_Count] = {};
-};
-FaultState g_faults;
 
 const char* SqlType(_HostFieldType type) {
   return type == HostField_Text ? "BLOB NOT NULL" : "INTEGER NOT NULL";
@@ -202,25 +197,32 @@ long HostDbPrepare(const char* sql, HsStatement* stmt) {
   return 0;
 }
 
+namespace {
+
+// The host's points are entries of the platform's fault table.
+static_assert(static_cast<int>(PlFault_FirstHost) + static_cast<int>(HostFault_Count) <=
+                  static_cast<int>(PlFault_TableSize),
+              "the fault table has a place for every host point");
+PlFaultPoint TablePoint(HostFaultPoint point) {
+  return static_cast<PlFaultPoint>(static_cast<int>(PlFault_FirstHost) + static_cast<int>(point));
+}
+
+}  // namespace
+
 void HostFaultArm(HostFaultPoint point, int n) {
   if (point < 0 || point >= HostFault_Count) return;
-  g_faults.countdown[point] = n > 0 ? n : 0;
-  g_faults.fired[point] = false;
+  PlFaultArm(TablePoint(point), n);
 }
 
-void HostFaultReset() { g_faults = FaultState(); }
+void HostFaultReset() {
+  for (int p = 0; p < HostFault_Count; ++p) PlFaultArm(TablePoint(static_cast<HostFaultPoint>(p)), 0);
+}
 
 bool HostFaultFired(HostFaultPoint point) {
-  return point >= 0 && point < HostFault_Count && g_faults.fired[point];
+  return point >= 0 && point < HostFault_Count && PlFaultFired(TablePoint(point));
 }
 
-bool HostFaultHit(HostFaultPoint point) {
-  int& n = g_faults.countdown[point];
-  if (n == 0) return false;
-  if (--n != 0) return false;
-  g_faults.fired[point] = true;
-  return true;
-}
+bool HostFaultHit(HostFaultPoint point) { return PlFaultHit(TablePoint(point)); }
 
 void HostTraceCall(const char* name) {
   if (!g_trace.empty()) g_trace += ',';

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "hoststub/hostdb.h"
+#include "platform/interrupt.h"
 
 bool HsReadAhead::itemsAlways_ = false;
 
@@ -38,7 +39,7 @@ bool HsReadAhead::Start(const char* path, const std::string& sql, std::int64_t f
   offset_ = 0;
   current_ = nullptr;
   running_ = true;
-  thread_ = std::thread(&HsReadAhead::Run, this);
+  thread_ = PlStartThread([this] { Run(); });
   return true;
 }
 

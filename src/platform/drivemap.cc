@@ -34,17 +34,6 @@ std::string DefaultHome() {
   return PlMakeAbsolute(h + "/.quill", PlCurrentWorkingDir());
 }
 
-bool ReadFileRaw(const std::string& path, std::string* out) {
-  FILE* f = fopen(path.c_str(), "rbe");
-  if (f == nullptr) return false;
-  char chunk[4096];
-  std::size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) out->append(chunk, n);
-  const bool ok = !ferror(f);
-  fclose(f);
-  return ok;
-}
-
 UINT ParseDriveType(std::string_view word, bool* noVolume) {
   *noVolume = false;
   struct Name {
@@ -92,7 +81,7 @@ void LoadDriveMap(PlWorld* w) {
   SetDefaultDrive(w, 2, w->home + "/drive_c");
   SetDefaultDrive(w, 25, "/");
   std::string text;
-  if (!ReadFileRaw(w->home + "/drives.ini", &text)) return;
+  if (!PlReadWholeFile(w->home + "/drives.ini", &text)) return;
   PlIniEntries entries;
   PlIniSection(text, "Drives", &entries);
   bool listed[26] = {};

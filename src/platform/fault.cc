@@ -3,21 +3,21 @@
 namespace {
 
 // Calls left until the armed one, per point; 0 means not armed.
-int g_countdown[PlFault_Count];
-bool g_fired[PlFault_Count];
-int g_calls[PlFault_Count];
+int g_countdown[PlFault_TableSize];
+bool g_fired[PlFault_TableSize];
+int g_calls[PlFault_TableSize];
 PlFaultObserver g_observer = nullptr;
 
 }  // namespace
 
 void PlFaultArm(PlFaultPoint point, int n) {
-  if (point < 0 || point >= PlFault_Count) return;
+  if (point < 0 || point >= PlFault_TableSize) return;
   g_countdown[point] = n > 0 ? n : 0;
   g_fired[point] = false;
 }
 
 void PlFaultReset() {
-  for (int i = 0; i < PlFault_Count; ++i) {
+  for (int i = 0; i < PlFault_TableSize; ++i) {
     g_countdown[i] = 0;
     g_fired[i] = false;
     g_calls[i] = 0;
@@ -25,7 +25,7 @@ void PlFaultReset() {
 }
 
 bool PlFaultFired(PlFaultPoint point) {
-  return point >= 0 && point < PlFault_Count && g_fired[point];
+  return point >= 0 && point < PlFault_TableSize && g_fired[point];
 }
 
 void PlFaultObserve(PlFaultObserver observer) { g_observer = observer; }

@@ -1,12 +1,19 @@
-// Fault injection for the platform layer's file operations.
+// Fault injection for the operations of the platform layer and the layers
+// that stand in for the system above it.
 //
 // Tests arm a fault point with a count N: the Nth call of that operation from
 // then on fails as the operating system would (errno EIO, or ENOSPC for
 // writes), once. Nothing is armed in production, where every check is a load
 // and a compare. Fault tests loop N = 1, 2, ... until the operation under test
-// completes without reaching the armed call. Every call the layer makes to
-// the operating system about files, folders and processes passes one of
-// these points.
+// completes without reaching the armed call. The layer's calls to the
+// operating system about files, folders, processes and the random source
+// are made in sys.h, each passing one of these points; a call that cannot
+// fail in a way a caller could act on (waiting for a started process, the
+// write whose point its caller passed) is named there as passing none.
+//
+// One table holds every point: the platform's below PlFault_Count, and from
+// PlFault_FirstHost on the stand-in host's own (hoststub/admin.h names them),
+// so one reset, one observer and one countdown serve both.
 #ifndef QUILL_PLATFORM_FAULT_H_
 #define QUILL_PLATFORM_FAULT_H_
 
@@ -19,13 +26,18 @@ enum PlFaultPoint {
   PlFault_Mkdir,        // creating a folder
   PlFault_Remove,       // removing a file or a folder
   PlFault_Read,         // one read(2) of file data
-  PlFault_Stat,         // the status of a name (stat, lstat, access)
+  PlFault_Stat,         // the status of a name or an open file (stat, fstat, access)
   PlFault_OpenDir,      // opening a folder to list or lock it
   PlFault_RealPath,     // resolving symbolic links in a path
   PlFault_Lock,         // taking a folder's advisory lock (one try)
-  PlFault_Link,         // a second name for a file (link(2))
+  PlFault_Link,         // a second name for a file (link(2), symlink(2))
   PlFault_Spawn,        // starting a process
-  PlFault_Count
+  PlFault_Chmod,        // changing the permission bits of an open file
+  PlFault_Random,       // reading the system's random source
+  PlFault_Count,
+  // The stand-in host's points follow the platform's.
+  PlFault_FirstHost = PlFault_Count,
+  PlFault_TableSize = PlFault_FirstHost + 16
 };
 
 // The Nth call (1-based) of `point` from now fails; n <= 0 disarms it.
@@ -34,7 +46,7 @@ void PlFaultArm(PlFaultPoint point, int n);
 void PlFaultReset();
 // True when the armed call of `point` has been reached since arming.
 bool PlFaultFired(PlFaultPoint point);
-// Called by the platform layer before each operation: true means "fail now".
+// Called before each operation: true means "fail now".
 bool PlFaultHit(PlFaultPoint point);
 
 // Tests that end the process at a chosen call (a crash, a signal) watch

@@ -70,8 +70,8 @@ bool PlFile::Open(const char* winPath, int flags, int createMode) {
     // Only a regular file is a file stream: a folder opens for reading on
     // POSIX, and a pipe or a device would never end or never be written.
     struct stat st;
-    if (fstat(fd, &st) != 0) {
-      err = errno;
+    err = plsys::StatOpen(fd, &st);
+    if (err != 0) {
     } else if (S_ISDIR(st.st_mode)) {
       err = EISDIR;
     } else if (!S_ISREG(st.st_mode)) {
@@ -104,6 +104,7 @@ bool PlFile::Open(const char* winPath, int flags, int createMode) {
     spare_ = new char[kWriteBufSize];
     cap_ = kWriteBufSize;
     behind_ = new PlWriteBehind;
+    behindFailed_ = &behind_->Failed();
   }
   return true;
 }
@@ -168,6 +169,9 @@ bool PlFile::WriteSlow(const char* p, std::size_t n) {
     errno_ = EBADF;
     return false;
   }
+  // A buffer written behind is lost: the stream takes no more bytes that
+  // could never follow it.
+  if (behindFailed_->load(std::memory_order_relaxed) && !WaitBehind()) return false;
   if (binary_) {
     if (n <= cap_ - pos_) {
       std::memcpy(buf_ + pos_, p, n);

@@ -9,12 +9,16 @@
 // own writes the other, and a large file is handed to the disk as it grows
 // and dropped from the system's cache once there, so that the sync at Close
 // waits for its tail only and the file does not crowd the machine's memory.
+// A buffer that the thread fails to write fails the stream at the first
+// Write after the thread knows it, and at the latest at the next hand-over:
+// a full disk stops the writer at the first lost buffer.
 //
 // Text mode (the default after Open) turns LF into CR LF when writing and
 // CR LF into LF when reading; binary mode passes bytes unchanged.
 #ifndef QUILL_PLATFORM_FILE_H_
 #define QUILL_PLATFORM_FILE_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -59,7 +63,8 @@ class PlFile {
   bool Write(const char* p, std::size_t n) {
     // writing_ also keeps a file opened for reading (or not at all) from
     // taking bytes it would never write.
-    if (binary_ && writing_ && n <= cap_ - pos_ && !fail_) {
+    if (binary_ && writing_ && n <= cap_ - pos_ && !fail_ &&
+        !behindFailed_->load(std::memory_order_relaxed)) {
       std::memcpy(buf_ + pos_, p, n);
       pos_ += n;
       return true;
@@ -129,6 +134,8 @@ class PlFile {
   char* buf_;
   PlWriteBehind* behind_ = nullptr;  // made when the file is opened for writing
   char* spare_ = nullptr;            // the buffer being written behind (cap_ bytes)
+  // behind_'s failure flag; set whenever writing_ is.
+  const std::atomic<bool>* behindFailed_ = nullptr;
 };
 
 #endif  // QUILL_PLATFORM_FILE_H_

@@ -86,7 +86,7 @@ bool PlReadWholeFile(const std::string& posixPath, std::string* out) {
   int fd;
   if (plsys::Open(posixPath.c_str(), O_RDONLY | O_NONBLOCK, 0, &fd) != 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxBytes) {
+  if (plsys::StatOpen(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxBytes) {
     plsys::Close(fd);
     return false;
   }

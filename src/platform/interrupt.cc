@@ -4,8 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/winworld.h"
 
@@ -13,23 +16,30 @@ namespace {
 
 constexpr int kSlots = 16;
 
-// Written by the program with its signals blocked, read by the handler.
+// A slot's life: claimed by one registration (its path being written),
+// published (the handler's to remove), taken back by the handler while it
+// removes the file. Only a free slot is claimed, only a published one is
+// forgotten or taken: the path never changes while the handler may read it.
+enum SlotState : int { kFree = 0, kClaimed, kPublished, kRemoving };
+
 char g_paths[kSlots][PATH_MAX];
-volatile sig_atomic_t g_used[kSlots];
-bool g_installed = false;
+std::atomic<int> g_state[kSlots];
+static_assert(std::atomic<int>::is_always_lock_free, "the handler needs lock-free slots");
+
+std::once_flag g_installed;
 
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void OnInterrupt(int) {
   for (int i = 0; i < kSlots; ++i) {
-    if (g_used[i]) unlink(g_paths[i]);
+    int published = kPublished;
+    if (g_state[i].compare_exchange_strong(published, kRemoving, std::memory_order_acquire))
+      unlink(g_paths[i]);
   }
   _exit(kPlInterruptedExit);
 }
 
 void Install() {
-  if (g_installed) return;
-  g_installed = true;
   for (int sig : kSignals) {
     struct sigaction old;
     if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
@@ -41,16 +51,16 @@ void Install() {
   }
 }
 
-// Keeps the handler away while a slot changes.
+// Blocks the signals on the calling thread while it lives.
 class BlockSignals {
  public:
   BlockSignals() {
     sigset_t set;
     sigemptyset(&set);
     for (int sig : kSignals) sigaddset(&set, sig);
-    sigprocmask(SIG_BLOCK, &set, &old_);
+    pthread_sigmask(SIG_BLOCK, &set, &old_);
   }
-  ~BlockSignals() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  ~BlockSignals() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
  private:
   sigset_t old_;
@@ -61,12 +71,12 @@ class BlockSignals {
 int PlRemoveOnInterrupt(const char* winPath) {
   std::string posix;
   if (!PlMapPath(winPath, &posix) || posix.size() >= PATH_MAX) return -1;
-  BlockSignals block;
-  Install();
+  std::call_once(g_installed, Install);
   for (int i = 0; i < kSlots; ++i) {
-    if (g_used[i]) continue;
+    int free = kFree;
+    if (!g_state[i].compare_exchange_strong(free, kClaimed, std::memory_order_acquire)) continue;
     std::memcpy(g_paths[i], posix.c_str(), posix.size() + 1);
-    g_used[i] = 1;
+    g_state[i].store(kPublished, std::memory_order_release);
     return i;
   }
   return -1;
@@ -74,8 +84,15 @@ int PlRemoveOnInterrupt(const char* winPath) {
 
 void PlForgetOnInterrupt(int ticket) {
   if (ticket < 0 || ticket >= kSlots) return;
+  // A slot the handler has taken stays its own: the process is ending.
+  int published = kPublished;
+  g_state[ticket].compare_exchange_strong(published, kFree, std::memory_order_release);
+}
+
+std::thread PlStartThread(std::function<void()> body) {
+  // The new thread inherits the mask in force when it is made.
   BlockSignals block;
-  g_used[ticket] = 0;
+  return std::thread(std::move(body));
 }
 
 PlInterruptsDeferred::PlInterruptsDeferred() {
@@ -83,9 +100,9 @@ PlInterruptsDeferred::PlInterruptsDeferred() {
   sigset_t set;
   sigemptyset(&set);
   for (int sig : kSignals) sigaddset(&set, sig);
-  sigprocmask(SIG_BLOCK, &set, reinterpret_cast<sigset_t*>(saved_));
+  pthread_sigmask(SIG_BLOCK, &set, reinterpret_cast<sigset_t*>(saved_));
 }
 
 PlInterruptsDeferred::~PlInterruptsDeferred() {
-  sigprocmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(saved_), nullptr);
+  pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(saved_), nullptr);
 }

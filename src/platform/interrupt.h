@@ -7,8 +7,18 @@
 // of the run is left. The handler is installed with the first registration,
 // and only for a signal whose disposition is still the default, so a
 // program that handles a signal itself keeps its own handling.
+//
+// Registering and forgetting are safe from any thread and against the
+// handler at any instant: a slot is claimed, its path written and only then
+// published by one atomic store, and the handler takes a published slot for
+// itself before it reads the path. Threads the program starts take the
+// signals nowhere but on the thread that started the run: PlStartThread
+// starts them with the signals blocked.
 #ifndef QUILL_PLATFORM_INTERRUPT_H_
 #define QUILL_PLATFORM_INTERRUPT_H_
+
+#include <functional>
+#include <thread>
 
 constexpr int kPlInterruptedExit = 4;
 
@@ -18,6 +28,11 @@ constexpr int kPlInterruptedExit = 4;
 int PlRemoveOnInterrupt(const char* winPath);
 // The file has been renamed or removed: it is no longer the handler's.
 void PlForgetOnInterrupt(int ticket);
+
+// Starts a thread running body with SIGINT, SIGTERM and SIGHUP blocked, so
+// that an interruption is always handled on a thread of the run itself.
+// Every thread of the product is started this way.
+std::thread PlStartThread(std::function<void()> body);
 
 // Holds the interruptions back on the calling thread while it lives: a
 // signal that arrives meanwhile ends the process (as above) only when the

@@ -143,8 +143,7 @@ bool PlStartProcess(const char* commandLine, const char* currentFolder, PlProces
     return false;
   }
 
-  // Everything the child needs is prepared here: after fork it only calls
-  // chdir, execv, write and _exit.
+  // Everything the child needs is prepared here (plsys::Spawn).
   std::vector<std::string> args;
   SplitArguments(rest, &args);
   std::vector<std::string> utf8(args.size());
@@ -159,43 +158,9 @@ bool PlStartProcess(const char* commandLine, const char* currentFolder, PlProces
   for (std::string& a : utf8) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  // The pipe closes on a successful exec; otherwise the child sends errno.
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return false;
   pid_t pid;
-  if (const int err = plsys::Fork(&pid); err != 0) {
-    close(fds[0]);
-    close(fds[1]);
+  if (const int err = plsys::Spawn(program.c_str(), argv.data(), folder.c_str(), &pid); err != 0) {
     errno = err;
-    return false;
-  }
-  if (pid == 0) {
-    close(fds[0]);
-    int err = 0;
-    if (chdir(folder.c_str()) != 0) {
-      err = errno;
-    } else {
-      execv(program.c_str(), argv.data());
-      err = errno;
-    }
-    ssize_t w;
-    do {
-      w = write(fds[1], &err, sizeof err);
-    } while (w < 0 && errno == EINTR);
-    _exit(127);
-  }
-  close(fds[1]);
-  int childErr = 0;
-  ssize_t got;
-  do {
-    got = read(fds[0], &childErr, sizeof childErr);
-  } while (got < 0 && errno == EINTR);
-  close(fds[0]);
-  if (got > 0) {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    errno = childErr != 0 ? childErr : ENOEXEC;
     return false;
   }
   process->pid = pid;
@@ -210,16 +175,16 @@ int PlWaitProcess(PlProcess* process, PlMessagePump* pump) {
   constexpr DWORD kPaintIntervalMs = 50;
   DWORD lastPaint = GetTickCount();
   for (;;) {
-    int status;
-    const pid_t r = waitpid(process->pid, &status, WNOHANG);
-    if (r == process->pid) {
+    int status = 0;
+    bool ended = false;
+    if (const int err = plsys::Reap(process->pid, false, &ended, &status); err != 0) {
+      process->pid = -1;
+      errno = err;
+      return -1;
+    }
+    if (ended) {
       process->pid = -1;
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      process->pid = -1;
-      return -1;
     }
     const DWORD now = GetTickCount();
     if (pump != nullptr && now - lastPaint >= kPaintIntervalMs) {

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/fault.h"
@@ -29,6 +30,11 @@ int Open(const char* path, int flags, int mode, int* fd) {
 int Write(int fd, const char* p, std::size_t n, std::size_t* written) {
   *written = 0;
   if (PlFaultHit(PlFault_Write)) return ENOSPC;
+  return WritePassed(fd, p, n, written);
+}
+
+int WritePassed(int fd, const char* p, std::size_t n, std::size_t* written) {
+  *written = 0;
   ssize_t r;
   do {
     r = ::write(fd, p, n);
@@ -156,7 +162,13 @@ int TryLock(int fd) {
   return r < 0 ? errno : 0;
 }
 
+int StatOpen(int fd, struct stat* st) {
+  if (PlFaultHit(PlFault_Stat)) return EIO;
+  return ::fstat(fd, st) < 0 ? errno : 0;
+}
+
 int Chmod(int fd, unsigned mode) {
+  if (PlFaultHit(PlFault_Chmod)) return EIO;
   return ::fchmod(fd, static_cast<mode_t>(mode)) < 0 ? errno : 0;
 }
 
@@ -165,16 +177,65 @@ int Link(const char* from, const char* to) {
   return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0) < 0 ? errno : 0;
 }
 
-int Fork(pid_t* pid) {
+int Spawn(const char* program, char* const argv[], const char* folder, pid_t* pid) {
   *pid = -1;
   if (PlFaultHit(PlFault_Spawn)) return EAGAIN;
-  const pid_t r = ::fork();
-  if (r < 0) return errno;
-  *pid = r;
+  // The pipe closes on a successful exec; otherwise the child sends errno.
+  // After fork the child only calls chdir, execv, write and _exit.
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    const int err = errno;
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return err;
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    int err = 0;
+    if (::chdir(folder) != 0) {
+      err = errno;
+    } else {
+      ::execv(program, argv);
+      err = errno;
+    }
+    ssize_t w;
+    do {
+      w = ::write(fds[1], &err, sizeof err);
+    } while (w < 0 && errno == EINTR);
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  int childErr = 0;
+  ssize_t got;
+  do {
+    got = ::read(fds[0], &childErr, sizeof childErr);
+  } while (got < 0 && errno == EINTR);
+  ::close(fds[0]);
+  if (got > 0) {
+    int status;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return childErr != 0 ? childErr : ENOEXEC;
+  }
+  *pid = child;
   return 0;
 }
 
+int Reap(pid_t pid, bool wait, bool* ended, int* status) {
+  *ended = false;
+  for (;;) {
+    const pid_t r = ::waitpid(pid, status, wait ? 0 : WNOHANG);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return errno;
+    *ended = r == pid;
+    return 0;
+  }
+}
+
 int Random(void* p, std::size_t n) {
+  if (PlFaultHit(PlFault_Random)) return EIO;
   unsigned char* out = static_cast<unsigned char*>(p);
   while (n > 0) {
     const ssize_t r = ::getrandom(out, n, 0);

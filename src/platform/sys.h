@@ -18,6 +18,10 @@ namespace plsys {
 int Open(const char* path, int flags, int mode, int* fd);
 // One write(2); *written gets the bytes taken (may be fewer than n).
 int Write(int fd, const char* p, std::size_t n, std::size_t* written);
+// The same write(2) for a caller that passed the write fault point itself
+// when it issued the write (the write-behind thread, which writes in the
+// order the point was passed).
+int WritePassed(int fd, const char* p, std::size_t n, std::size_t* written);
 // One read(2); *got is 0 at the end of the file.
 int Read(int fd, char* p, std::size_t n, std::size_t* got);
 int Sync(int fd);
@@ -54,12 +58,21 @@ int RealPath(const char* path, std::string* resolved);
 // One try at an exclusive flock(2) of fd, never waiting: EWOULDBLOCK while
 // another open file holds it.
 int TryLock(int fd);
+// fstat(2) of an open file.
+int StatOpen(int fd, struct stat* st);
 // fchmod(2).
 int Chmod(int fd, unsigned mode);
 // link(2): a second name for a file; never follows a link at `from`.
 int Link(const char* from, const char* to);
-// fork(2); *pid is 0 in the child.
-int Fork(pid_t* pid);
+// Starts `program` with the argument vector argv (null-terminated, argv[0]
+// the program) in the folder `folder`: *pid gets the new process. A
+// program that cannot be started is reported with the reason (the child's
+// chdir or execv errno), not as a process that ends at once.
+int Spawn(const char* program, char* const argv[], const char* folder, pid_t* pid);
+// Reaps the process pid when it has ended (waiting for it when wait is
+// true): *ended tells whether it had, *status is its waitpid status. Passes
+// no fault point: a started process is always waited for.
+int Reap(pid_t pid, bool wait, bool* ended, int* status);
 // n unpredictable bytes (getrandom, else /dev/urandom).
 int Random(void* p, std::size_t n);
 

@@ -1,8 +1,8 @@
 #include "platform/writebehind.h"
 
 #include <errno.h>
-#include <unistd.h>
 
+#include "platform/interrupt.h"
 #include "platform/sys.h"
 
 void PlWritebackHintCarryOut(int fd, const PlWritebackHint& hint) {
@@ -10,7 +10,7 @@ void PlWritebackHintCarryOut(int fd, const PlWritebackHint& hint) {
   if (hint.dropLength > 0) plsys::DropWritten(fd, hint.dropAt, hint.dropLength);
 }
 
-PlWriteBehind::PlWriteBehind() : thread_(&PlWriteBehind::Run, this) {}
+PlWriteBehind::PlWriteBehind() : thread_(PlStartThread([this] { Run(); })) {}
 
 PlWriteBehind::~PlWriteBehind() {
   {
@@ -41,6 +41,7 @@ int PlWriteBehind::Wait() {
   std::unique_lock<std::mutex> lock(mu_);
   cv_.wait(lock, [this] { return finished_; });
   busy_ = false;
+  failed_.store(false, std::memory_order_relaxed);
   return err_;
 }
 
@@ -59,23 +60,18 @@ void PlWriteBehind::Run() {
     lock.unlock();
     int err = 0;
     while (n > 0) {
-      const ssize_t r = ::write(fd, p, n);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) {
-        err = errno;
-        break;
-      }
-      if (r == 0) {
-        err = EIO;
-        break;
-      }
-      p += r;
-      n -= static_cast<std::size_t>(r);
+      std::size_t done;
+      err = plsys::WritePassed(fd, p, n, &done);
+      if (err == 0 && done == 0) err = EIO;
+      if (err != 0) break;
+      p += done;
+      n -= done;
     }
     if (err == 0) PlWritebackHintCarryOut(fd, hint);
     lock.lock();
     err_ = err;
     finished_ = true;
+    if (err != 0) failed_.store(true, std::memory_order_relaxed);
     cv_.notify_all();
   }
 }

@@ -7,10 +7,13 @@
 // in the order they were handed over. The caller passes the write fault
 // point itself, on its own thread, before Start: the fault walks count the
 // writes in the order they are issued whatever the thread does. The thread
-// lives as long as the object.
+// lives as long as the object. A write that fails raises a flag the caller
+// can read at any time without waiting (Failed), so a stream stops taking
+// bytes as soon as a buffer is known lost, not only at its next hand-over.
 #ifndef QUILL_PLATFORM_WRITEBEHIND_H_
 #define QUILL_PLATFORM_WRITEBEHIND_H_
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -41,9 +44,12 @@ class PlWriteBehind {
   // hint is carried out after a write that succeeded, on the same thread.
   void Start(int fd, const char* p, std::size_t n, const PlWritebackHint& hint = {});
   // Waits for the write Start began (none: returns at once). 0 or the errno
-  // value of the failed write.
+  // value of the failed write; lowers the flag.
   int Wait();
   bool Busy() const { return busy_; }
+  // The write in flight has failed and Wait has not reported it yet. Set by
+  // the writing thread: a load, never a wait.
+  const std::atomic<bool>& Failed() const { return failed_; }
 
  private:
   void Run();
@@ -59,6 +65,7 @@ class PlWriteBehind {
   bool ready_ = false;  // the thread has the write
   bool finished_ = false;  // the thread is done with it
   bool quit_ = false;
+  std::atomic<bool> failed_{false};
   std::thread thread_;  // last: it starts once the rest is set
 };
 

@@ -13,7 +13,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -280,6 +282,46 @@ TEST_F(JobTest, FileFailuresAtEveryStepKeepEarlierFiles) {
     }
     EXPECT_GT(n, 1) << "point " << point << " was never reached";
   }
+}
+
+// The data file takes nothing more once its first buffer goes to the
+// writing thread (a file size limit, as a full disk would refuse it): the
+// export stops at the first rows after that write failed, not a buffer of
+// rows later, and keeps the earlier files. The walk lingers a little on each
+// asset after the hand-over, as a slow host would, so the failure is known.
+TEST_F(JobTest, FullDiskEndsTheExportAtTheFirstLostBuffer) {
+  ClHostAdmin admin(home());
+  ASSERT_TRUE(admin.Generate(8000, 11, 9).ok());
+  ASSERT_TRUE(admin.Login("tester", 9).ok());
+  HostReset();
+  PlaceOldFiles();
+  static int movesAfterHandOver;
+  static bool handedOver;
+  movesAfterHandOver = 0;
+  handedOver = false;
+  PlFaultObserve([](PlFaultPoint point, int) {
+    if (point == PlFault_Write) handedOver = true;
+    if (handedOver && point == static_cast<int>(PlFault_FirstHost) + static_cast<int>(HostFault_Move)) {
+      ++movesAfterHandOver;
+      usleep(1000);
+    }
+  });
+  rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 64 * 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const _ExportResult result = Export();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  PlFaultObserve(nullptr);
+  EXPECT_EQ(result, ExportResult_FileFailed);
+  EXPECT_EQ(failedPath_, kPath);
+  EXPECT_TRUE(handedOver);
+  // A buffer holds rows of well over a thousand assets.
+  EXPECT_LT(movesAfterHandOver, 200);
+  ExpectOldFiles("full disk");
 }
 
 // Final names the export must not or cannot replace: refused with the

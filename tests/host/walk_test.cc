@@ -13,6 +13,7 @@
 #include "host_home.h"
 #include "hoststub/readahead.h"
 #include "platform/taskmem.h"
+#include "support/signal_masks.h"
 
 namespace {
 
@@ -277,6 +278,10 @@ TEST_F(WalkTest, LongLedgerReadAheadInOrderAndAGapAtItsOwnRow) {
     for (; i < count; ++i) {
       if (rule.Move(i, asset_.get(), &year_, &months_) != 0) break;
       ASSERT_EQ(asset_->assetCode, "C" + std::to_string(i));
+      // The thread reading ahead never takes an interruption meant for the run.
+      if (i == 0) {
+        EXPECT_TRUE(ThreadsTakingInterrupts().empty());
+      }
       if (asset_->method != Method_LumpSum) continue;
       long n = 0;
       StIKKATSUINFO item;

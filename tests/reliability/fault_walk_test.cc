@@ -71,10 +71,11 @@ const char kFailTail[] = "\n\nアプリケーションを終了します。";
 const PlFaultPoint kPoints[] = {PlFault_Open,   PlFault_Write,   PlFault_Sync,     PlFault_Close,
                                 PlFault_Rename, PlFault_Mkdir,   PlFault_Remove,   PlFault_Read,
                                 PlFault_Stat,   PlFault_OpenDir, PlFault_RealPath, PlFault_Lock,
-                                PlFault_Link,   PlFault_Spawn};
+                                PlFault_Link,   PlFault_Spawn,   PlFault_Chmod,    PlFault_Random};
 const char* const kPointNames[] = {"open",   "write",   "sync",     "close", "rename",
                                    "mkdir",  "remove",  "read",     "stat",  "opendir",
-                                   "realpath", "lock",  "link",     "spawn"};
+                                   "realpath", "lock",  "link",     "spawn", "chmod",
+                                   "random"};
 
 std::string U8(const std::string& cp932) {
   std::string utf8;
@@ -269,14 +270,16 @@ class FaultWalk : public AppWorld {
       // that cannot be resolved is used as it is written.)
       const PlFaultPoint point = kPoints[p];
       if (point != PlFault_Mkdir && point != PlFault_Remove && point != PlFault_Read &&
-          point != PlFault_Link && point != PlFault_RealPath && point != PlFault_Spawn) {
+          point != PlFault_Link && point != PlFault_RealPath && point != PlFault_Spawn &&
+          (point != PlFault_Chmod || earlier_)) {
         EXPECT_GT(failedExports, 0) << kPointNames[p] << " never failed the export";
       }
       // Folders are made only when they are missing, earlier files get second
-      // names only when there are some, and no viewer is started here.
-      const bool reached = point == PlFault_Mkdir ? !earlier_
-                           : point == PlFault_Link ? earlier_
-                                                   : point != PlFault_Spawn;
+      // names and pass their modes on only when there are some, and no viewer
+      // is started here.
+      const bool reached = point == PlFault_Mkdir                             ? !earlier_
+                           : point == PlFault_Link || point == PlFault_Chmod ? earlier_
+                                                                             : point != PlFault_Spawn;
       if (reached) {
         EXPECT_GT(n, 1) << kPointNames[p] << " was never reached";
       }

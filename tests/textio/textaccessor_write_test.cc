@@ -1,5 +1,9 @@
 // Writing records: column formatting, separators and quotes, masks, headings,
 // column order and rotation, comment lines, stream failures.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -466,6 +470,52 @@ TEST_F(TextAccessorWriteTest, StreamFailureIsReportedByEveryLaterWrite) {
   while (written < 5000 && acc.Write() == 0) ++written;
   EXPECT_TRUE(PlFaultFired(PlFault_Write));
   EXPECT_LT(written, 5000);
+  EXPECT_EQ(acc.Write(), -1);
+  EXPECT_EQ(acc.ItemNameWrite(), -1);
+  EXPECT_EQ(acc.CommentWrite("x"), -1);
+  EXPECT_EQ(file.Close(), -1000);
+}
+
+// The file takes nothing more once its first buffer is handed to the
+// writing thread (a file size limit, as a full disk would refuse it): the
+// writer returns -1 from the first record after that write has failed, not
+// a buffer later and not only at Close.
+TEST_F(TextAccessorWriteTest, LostBufferStopsTheWriterBeforeTheNextHandOver) {
+  struct Limit {
+    rlimit old;
+    void (*oldHandler)(int);
+    Limit() {
+      getrlimit(RLIMIT_FSIZE, &old);
+      oldHandler = signal(SIGXFSZ, SIG_IGN);
+      rlimit small = old;
+      small.rlim_cur = 64 * 1024;
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~Limit() {
+      setrlimit(RLIMIT_FSIZE, &old);
+      signal(SIGXFSZ, oldHandler);
+    }
+  };
+  char text[24] = "abcdefghijklmnopqrs";
+  const StTAFORMAT table[] = {{"x", 20, 0, 0, 24, 0, 0}};
+  ClTextAccessor acc("LINE", table, 1, text);
+  acc.SetMode(Delimiter_Comma, Quote_None);
+  ClTextFile file;
+  ASSERT_EQ(file.Open("C:\\out.txt", TFOpen_Write | TFOpen_Overwrite), 0);
+  file.Attach(&acc);
+  // Records of 21 bytes; the stream hands over a buffer at each MiB.
+  const long handOver = (1L << 20) / 21;
+  long written = 0;
+  {
+    Limit limit;
+    // Past the first hand-over the writer waits a little after each record,
+    // as a slow ledger would, so the failed write is surely known.
+    while (written < handOver + 1000 && acc.Write() == 0) {
+      if (++written > handOver) usleep(1000);
+    }
+  }
+  EXPECT_GE(written, handOver - 1);
+  EXPECT_LT(written, handOver + 1000);
   EXPECT_EQ(acc.Write(), -1);
   EXPECT_EQ(acc.ItemNameWrite(), -1);
   EXPECT_EQ(acc.CommentWrite("x"), -1);
