@@ -80,11 +80,11 @@ int ExportChild(const char* home) {
   _ExportResult result;
   {
     ClExportJob job("QuillTalSysErr.txt");
-    job.outputPath = "C:\\out\\assets.csv";
+    job.SetOutputPath("C:\\out\\assets.csv");
     job.WriteHeader(&info);
     job.WriteAssets();
     job.WriteKinds(&info);
-    result = job.GetResult();
+    result = job.Outcome().result;
   }
   return result == ExportResult_Clean || result == ExportResult_Remarks ? 0 : 1;
 }

@@ -86,13 +86,12 @@ BOOL ClExportApp::InitInstance() {
     MessageBoxA(nullptr, PathTooLongText(excess).c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
-  char path[MAX_PATH + 1] = {};
-  std::memcpy(path, chosen.data(), chosen.size());
+  const char* path = chosen.c_str();
 
   frame_->BeginWaitCursor();
   auto job = std::make_unique<ClExportJob>(edition_.logFileName);
-  job->outputPath = path;
-  if (checkOnly_) job->writer.SetCheckOnly(checkSink_);
+  job->SetOutputPath(chosen);
+  if (checkOnly_) job->SetCheckOnly(checkSink_);
   job->WriteHeader(&record);
   job->WriteAssets();
   job->WriteKinds(&record);
@@ -100,32 +99,30 @@ BOOL ClExportApp::InitInstance() {
 
   if (!checkOnly_) dialog.SaveLastDestination(path);
 
-  const _ExportResult exported = job->GetResult();
-  if (exported == ExportResult_Clean || exported == ExportResult_Remarks) {
+  const StJobOutcome outcome = job->Outcome();
+  if (outcome.result == ExportResult_Clean || outcome.result == ExportResult_Remarks) {
     summary_.ran = true;
     summary_.checkOnly = checkOnly_;
-    summary_.rows = job->writer.rowsWritten();
-    summary_.logEntries = job->writer.logEntries();
+    summary_.rows = outcome.rows;
+    summary_.logEntries = outcome.logEntries;
     summary_.logKept = !checkOnly_ && summary_.logEntries > 0;
-    summary_.dataPath = path;
-    summary_.kindPath = job->GetKindPath();
-    summary_.logPath = job->GetLogPath();
+    summary_.dataPath = chosen;
+    summary_.kindPath = outcome.kindPath;
+    summary_.logPath = outcome.logPath;
     if (checkOnly_) {
-      result_ = exported == ExportResult_Remarks ? RunResult_Remarks : RunResult_Clean;
+      result_ = outcome.result == ExportResult_Remarks ? RunResult_Remarks : RunResult_Clean;
     } else {
-      ReportExport(path, job->GetLogPath(), job->GetKindPath(), exported == ExportResult_Remarks);
-      if (!job->writer.leftovers().empty()) {
+      ReportExport(path, outcome.logPath, outcome.kindPath, outcome.result == ExportResult_Remarks);
+      if (!outcome.leftovers.empty()) {
         std::string message = MessageText(Message_Leftovers);
-        for (const std::string& file : job->writer.leftovers()) message += "\n" + file;
+        for (const std::string& file : outcome.leftovers) message += "\n" + file;
         MessageBoxA(nullptr, message.c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
       }
     }
   } else {
     // An export that could not be completed is never reported as done.
     result_ = RunResult_Failed;
-    char message[1024] = {};
-    FormatExportFailure(*job, message, sizeof message);
-    MessageBoxA(nullptr, message, kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxA(nullptr, outcome.failureMessage.c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
   }
   job.reset();
   return TRUE;

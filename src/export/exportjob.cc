@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "export/logmessage.h"
 #include "host/domaincodes.h"
 #include "platform/taskmem.h"
 
@@ -46,18 +45,18 @@ void ClExportJob::HostFailed() {
   writer.DiscardFiles();
 }
 
-bool ClExportJob::PrepareRule() {
-  if (rule != nullptr) return true;
+StExportStatus ClExportJob::PrepareRule() {
+  if (rule != nullptr) return StExportStatus::Ok();
   CreateRule();
-  if (rule == nullptr) return false;
+  if (rule == nullptr) return StExportStatus::HostFailed();
   ClDataMgr* data = ClDataMgr::Inst();
   rule->AttachSetMgr(data->GetSetMgr());
   ClSetData* sets = data->GetSetObject(5, 1);
   const StDATAINFO* selected = sets != nullptr ? sets->GetSelectedInfo() : nullptr;
-  if (selected == nullptr) return false;
+  if (selected == nullptr) return StExportStatus::HostFailed();
   rule->SetCurDataID(selected->dataId);
   rule->AttachOptLink(ClLinkMgr::Inst()->GetOptLink());
-  return true;
+  return StExportStatus::Ok();
 }
 
 int ClExportJob::WriteHeader(const StDATAINFO* info) {
@@ -75,7 +74,7 @@ int ClExportJob::WriteHeader(const StDATAINFO* info) {
 
 int ClExportJob::WriteAssets() {
   if (Over()) return 0;
-  if (!PrepareRule()) {
+  if (!PrepareRule().ok()) {
     HostFailed();
     return 0;
   }
@@ -131,7 +130,7 @@ int ClExportJob::WriteKinds(const StDATAINFO* info) {
   writer.OpenFile(OutFile_Ssc, outputPath.c_str());
   StDATAINFO cleared;
   writer.WriteSscHeader(RecordOrCleared(info, &cleared));
-  if (!PrepareRule()) {
+  if (!PrepareRule().ok()) {
     HostFailed();
     return 0;
   }
@@ -145,7 +144,7 @@ int ClExportJob::WriteKinds(const StDATAINFO* info) {
   for (long i = 0; i < count && !writer.failed(); ++i) writer.WriteSscRecord(list[i]);
   writer.CloseFile(OutFile_Ssc);
   CoTaskMemFree(list);
-  if (writer.failed() || !writer.CommitFiles()) {
+  if (writer.failed() || !writer.CommitFiles().ok()) {
     writer.DiscardFiles();
     return 0;
   }
@@ -153,39 +152,45 @@ int ClExportJob::WriteKinds(const StDATAINFO* info) {
   return 1;
 }
 
-_ExportResult ClExportJob::GetResult() const {
+_ExportResult ClExportJob::Result() const {
   if (hostFailed_) return ExportResult_HostFailed;
   if (writer.failed()) return ExportResult_FileFailed;
   if (!committed_) return ExportResult_Incomplete;
   return writer.logEntries() > 0 ? ExportResult_Remarks : ExportResult_Clean;
 }
 
-std::string ClExportJob::GetLogPath() const {
-  return OutputPath(OutFile_Log, outputPath.c_str(), logFileName_);
+StJobOutcome ClExportJob::Outcome() const {
+  StJobOutcome o;
+  o.result = Result();
+  o.rows = writer.rowsWritten();
+  o.logEntries = writer.logEntries();
+  o.kindPath = OutputPath(OutFile_Ssc, outputPath.c_str(), logFileName_);
+  o.logPath = OutputPath(OutFile_Log, outputPath.c_str(), logFileName_);
+  o.failureMessage = FailureMessage();
+  if (o.result == ExportResult_FileFailed) o.failedPath = writer.failedPath();
+  o.leftovers = writer.leftovers();
+  return o;
 }
 
-std::string ClExportJob::GetKindPath() const {
-  return OutputPath(OutFile_Ssc, outputPath.c_str(), logFileName_);
-}
-
-std::size_t FormatExportFailure(const ClExportJob& job, char* out, std::size_t cap) {
-  static const char kFailure[] = "減価償却情報の出力に失敗しました。\n\n%s%s\n\nアプリケーションを終了します。";
-  switch (job.GetResult()) {
+std::string ClExportJob::FailureMessage() const {
+  static const char kFailure[] = "減価償却情報の出力に失敗しました。\n\n%s\n\nアプリケーションを終了します。";
+  std::string reason;
+  switch (Result()) {
     case ExportResult_FileFailed: {
       // The path, and on a line of its own what made the file fail when
       // there is more to say than that it did.
-      std::string file = job.GetFailedPath();
-      const std::string detail = job.writer.FailureDetail();
-      if (!detail.empty()) {
-        file += '\n';
-        file += detail;
-      }
-      return FormatLogMessage(out, cap, kFailure, {"出力できなかったファイル ⇒ ", std::string_view(file)});
+      reason = "出力できなかったファイル ⇒ " + writer.failedPath();
+      const std::string detail = writer.FailureDetail();
+      if (!detail.empty()) reason += "\n" + detail;
+      break;
     }
     case ExportResult_HostFailed:
-      return FormatLogMessage(out, cap, kFailure, {"減価償却データを読み込めませんでした。", ""});
+      reason = "減価償却データを読み込めませんでした。";
+      break;
     default:
-      if (cap > 0) out[0] = '\0';
-      return 0;
+      return std::string();
   }
+  std::string message = kFailure;
+  message.replace(message.find("%s"), 2, reason);
+  return message;
 }

@@ -8,14 +8,17 @@
 // writer, then writes the asset kind file and, when everything succeeded,
 // puts the files in place. A file that cannot be created, written or closed,
 // and a ledger walk that the host reports as failed, end the export; the
-// files then stay as they were before it. GetResult tells the application
-// which of these happened, and FormatExportFailure gives the text to show.
+// files then stay as they were before it. Outcome tells the application
+// which of these happened, with the counts, paths and the text to show.
 #ifndef QUILL_EXPORT_EXPORTJOB_H_
 #define QUILL_EXPORT_EXPORTJOB_H_
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "export/exportstatus.h"
 #include "export/exportwriter.h"
 #include "host/hostapi.h"
 #include "host/records.h"
@@ -28,6 +31,20 @@ enum _ExportResult {
   ExportResult_HostFailed = 4,  // the host could not give the ledger
 };
 
+// What an export came to, as the application reports it.
+struct StJobOutcome {
+  _ExportResult result = ExportResult_Incomplete;
+  long rows = 0;        // data rows written (assets and breakdown items)
+  long logEntries = 0;  // entries of the validation log
+  std::string kindPath, logPath;  // final paths of the companions (CP932)
+  // A failed export: the text to show (CP932, with the exclamation icon),
+  // naming the file that failed or saying that the ledger could not be read.
+  std::string failureMessage;
+  std::string failedPath;  // the file that failed ("" when the host failed)
+  // Second names of earlier files that a successful commit left behind.
+  std::vector<std::string> leftovers;
+};
+
 class ClExportJob {
  public:
   // logFileName: the build's log file name ("QuillTalSysErr.txt",
@@ -37,11 +54,17 @@ class ClExportJob {
   ClExportJob(const ClExportJob&) = delete;
   ClExportJob& operator=(const ClExportJob&) = delete;
 
+  // The full path of the asset data file; set right after construction.
+  void SetOutputPath(std::string path) { outputPath = std::move(path); }
+  // Makes this a check run (see ClExportWriter::SetCheckOnly); before
+  // WriteHeader.
+  void SetCheckOnly(ClExportLogSink* sink) { writer.SetCheckOnly(sink); }
+
   // Opens the log and the asset data file, writes the header block and the
   // heading line. 1, or 0 once the export has failed.
   int WriteHeader(const StDATAINFO* info);
-  // Writes a row for every asset and breakdown item, closes the data file
-  // and the log. 1, or 0 once the export has failed.
+  // Writes a row for every asset and breakdown item and ends the writing of
+  // the data file and the log. 1, or 0 once the export has failed.
   int WriteAssets();
   // Writes the asset kind file and puts all files in place. 1, or 0 once the
   // export has failed.
@@ -50,23 +73,22 @@ class ClExportJob {
   // Creates the host rule object into `rule` (null when that fails).
   void CreateRule();
 
-  _ExportResult GetResult() const;
-  // Final path of the file that could not be written ("" unless FileFailed).
-  const char* GetFailedPath() const { return writer.failedPath().c_str(); }
-  // Final paths of the outputs, for the result message.
-  std::string GetLogPath() const;
-  std::string GetKindPath() const;
-
-  // Full path of the asset data file; set right after construction.
-  std::string outputPath;
-  ClRuleGenkashokyaku* rule = nullptr;
-  ClExportWriter writer;
+  // What the three operations came to.
+  [[nodiscard]] StJobOutcome Outcome() const;
 
  private:
   // Gives the rule object the host's set manager, data set and option link.
-  bool PrepareRule();
+  StExportStatus PrepareRule();
+  // Ends the export as the host's failure: the files are discarded.
   void HostFailed();
   bool Over() const { return hostFailed_ || writer.failed(); }
+  _ExportResult Result() const;
+  std::string FailureMessage() const;
+
+  // Members in the order the job's layout gives them.
+  std::string outputPath;
+  ClRuleGenkashokyaku* rule = nullptr;
+  ClExportWriter writer;
 
   const char* logFileName_;
   bool hostFailed_ = false;
@@ -78,11 +100,5 @@ class ClExportJob {
   StKOTEITSUKIINFO months_;
   StIKKATSUINFO item_;
 };
-
-// The message the application shows for a failed export (CP932, with the
-// exclamation icon): which file could not be written, or that the ledger could
-// not be read. Writes at most cap - 1 bytes and a NUL; returns the length.
-// For a job that did not fail, writes an empty text.
-std::size_t FormatExportFailure(const ClExportJob& job, char* out, std::size_t cap);
 
 #endif  // QUILL_EXPORT_EXPORTJOB_H_

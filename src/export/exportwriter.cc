@@ -132,8 +132,8 @@ void ClExportWriter::SettleFile(_OutFile which) {
   f.closed = true;
 }
 
-bool ClExportWriter::CommitFiles() {
-  if (checkOnly_) return !failed();
+StExportStatus ClExportWriter::CommitFiles() {
+  if (checkOnly_) return Status();
   static const _OutFile kAll[] = {OutFile_Data, OutFile_Ssc, OutFile_Log};
   for (_OutFile which : kAll) {
     if (!files_[which].opened && !failed()) Fail(which, OutFailure_Io);  // never written
@@ -141,7 +141,7 @@ bool ClExportWriter::CommitFiles() {
   }
   if (failed()) {
     DiscardFiles();
-    return false;
+    return Status();
   }
   // The companions first and the data file last: a new data file in place
   // means new companions beside it. An empty log is not kept: an earlier log
@@ -153,10 +153,15 @@ bool ClExportWriter::CommitFiles() {
   for (OutputFile& f : files_) f.opened = false;
   if (why != OutFailure_None) {
     Fail(static_cast<_OutFile>(slot >= 0 ? slot : OutFile_Data), why);
-    return false;
+    return Status();
   }
   committed_ = true;
-  return true;
+  return StExportStatus::Ok();
+}
+
+StExportStatus ClExportWriter::Status() const {
+  if (!failed()) return StExportStatus::Ok();
+  return StExportStatus::FileFailed(static_cast<_OutFile>(failedFile_), failure_);
 }
 
 std::string ClExportWriter::FailureDetail() const {

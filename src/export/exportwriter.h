@@ -11,7 +11,7 @@
 // as they were and no partial file behind.
 //
 // A file that cannot be created, written or closed is remembered as the
-// export's failure (failedFile()); once failed, the writer writes nothing more.
+// export's failure (Status()); once failed, the writer writes nothing more.
 // Each data row is built by a ClAssetRecord (the column rules live there) and
 // written here. Rows, log entries and amounts are built in fixed buffers:
 // writing a row allocates nothing (only a new code grows the code index).
@@ -27,6 +27,7 @@
 
 #include "export/assetrecord.h"
 #include "export/codeindex.h"
+#include "export/exportstatus.h"
 #include "export/formatters.h"
 #include "export/logmessage.h"
 #include "export/outputpaths.h"
@@ -93,9 +94,9 @@ class ClExportWriter : private ClRowLog {
   // inside a double-byte character), then CR LF. 1.
   int WriteLogEntry(const char* text);
 
-  // Renames the three closed files into place and makes the renames durable.
-  // True when all went well; false keeps the failure.
-  bool CommitFiles();
+  // Makes the three files durable, renames them into place and makes the
+  // renames durable. A failure is also kept as the writer's.
+  StExportStatus CommitFiles();
   // Closes and removes whatever temporaries exist.
   void DiscardFiles();
 
@@ -107,15 +108,12 @@ class ClExportWriter : private ClRowLog {
     checkOnly_ = true;
     sink_ = sink;
   }
-  bool checkOnly() const { return checkOnly_; }
 
-  // The file that failed, or -1 while none has.
-  int failedFile() const { return failedFile_; }
+  // The writer's failure so far: ok, or the file that failed and why.
+  StExportStatus Status() const;
   bool failed() const { return failedFile_ >= 0; }
   // Final path of the failed file ("" while none has).
   const std::string& failedPath() const { return failedPath_; }
-  // Why it failed (OutFailure_None while nothing has).
-  _OutFailure failure() const { return failure_; }
   // What the failure message says below the failed file's path (CP932): why
   // it failed, and the earlier files a failed commit could not put back; ""
   // when there is nothing more to say.
@@ -126,8 +124,6 @@ class ClExportWriter : private ClRowLog {
   long logEntries() const { return logEntries_; }
   // Data rows written so far (assets and breakdown items).
   long rowsWritten() const { return rows_; }
-  // Final path of `which` (known once OpenFile has been called for it).
-  const std::string& finalPath(_OutFile which) const { return files_[which].finalPath; }
 
  private:
   struct OutputFile {

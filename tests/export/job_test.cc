@@ -46,15 +46,14 @@ class JobTest : public ExportWorld {
     ClSetData* sets = ClDataMgr::Inst()->GetSetObject(5, 1);
     if (sets != nullptr && sets->GetSelectedInfo() != nullptr) info = *sets->GetSelectedInfo();
     ClExportJob job(logName);
-    job.outputPath = path;
+    job.SetOutputPath(path);
     job.WriteHeader(&info);
     job.WriteAssets();
     job.WriteKinds(&info);
-    char text[1024];
-    FormatExportFailure(job, text, sizeof text);
-    failure_ = text;
-    failedPath_ = job.GetFailedPath();
-    return job.GetResult();
+    const StJobOutcome outcome = job.Outcome();
+    failure_ = outcome.failureMessage;
+    failedPath_ = outcome.failedPath;
+    return outcome.result;
   }
 
   // Keeps the expected output of a fixture in sync when QUILL_UPDATE_GOLDEN

@@ -109,7 +109,7 @@ class WriterTest : public ExportWorld {
     w_->WriteSscHeader(info_);
     for (const StSHISANKUBUNINFO& k : kinds) w_->WriteSscRecord(k);
     w_->CloseFile(OutFile_Ssc);
-    ASSERT_TRUE(w_->CommitFiles()) << w_->failedPath();
+    ASSERT_TRUE(w_->CommitFiles().ok()) << w_->failedPath();
     data_ = ReadWinFile(kPath);
     // A log without entries is not put in place.
     log_ = ReadWinFile(kLogPath);
