@@ -76,17 +76,18 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
 }
 
-bool Exists(const std::string& path) {
+// Whether something is at path: 1 yes, 0 no, -1 the system could not say.
+int Probe(const std::string& path) {
   PlFileStatus st;
-  return PlQueryFile(path.c_str(), &st) == 0;
+  const int err = PlQueryFile(path.c_str(), &st);
+  return err == 0 ? 1 : err == ENOENT ? 0 : -1;
 }
 
 // One replacement as the journal records it (names within the folder).
 struct JournalEntry {
   bool drop = false;
   bool existed = false;
-  std::string backupKind;  // "none", "link" or "aside"
-  std::string final, temp, backup;
+  std::string final, temp, backup;  // backup "" when the earlier file had none
 };
 
 _OutFailure FromErrno(int err) {
@@ -211,7 +212,6 @@ _OutFailure ClOutputTransaction::RecoverFolder() {
       }
       e.drop = f[0] == "drop";
       e.existed = f[1] == "1";
-      e.backupKind = std::string(f[2]);
       entries.push_back(std::move(e));
     }
     if (r == PlRead_End) break;
@@ -221,35 +221,41 @@ _OutFailure ClOutputTransaction::RecoverFolder() {
   // back is not ours to act on, and the folder is left as it is.
   if (garbled || !ended || entries.empty()) return OutFailure_Unfinished;
 
+  // What is still there decides; a name the system cannot look at leaves
+  // the folder as it is.
+  const std::size_t n = entries.size();
+  std::vector<int> tempLeft(n), backupLeft(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    tempLeft[i] = Probe(Path(entries[i].temp));
+    backupLeft[i] = entries[i].backup.empty() ? 0 : Probe(Path(entries[i].backup));
+    if (tempLeft[i] < 0 || backupLeft[i] < 0) return OutFailure_Unfinished;
+  }
   // The data file goes last: once its temporary has taken its name the new
   // set is complete and only the second names are left to remove.
-  const bool finish = !rollingBack && !Exists(Path(entries.back().temp));
+  const bool finish = !rollingBack && !tempLeft[n - 1];
+  // A roll back removes the temporaries by which the next run would tell;
+  // the journal says first that it is one.
+  if (!finish && !rollingBack && !MarkJournalRollingBack()) return OutFailure_Unfinished;
   bool ok = true;
-  if (finish) {
-    for (const JournalEntry& e : entries) {
-      if (!e.backup.empty() && Exists(Path(e.backup)) && PlRemove(Path(e.backup).c_str()) != 0)
-        leftovers_.push_back(Path(e.backup));
-      if (Exists(Path(e.temp)) && PlRemove(Path(e.temp).c_str()) != 0)
-        leftovers_.push_back(Path(e.temp));
+  for (std::size_t k = n; k-- > 0;) {
+    const JournalEntry& e = entries[k];
+    const std::string final = Path(e.final), temp = Path(e.temp), backup = Path(e.backup);
+    if (finish) {
+      if (backupLeft[k] && PlRemove(backup.c_str()) != 0) leftovers_.push_back(backup);
+      if (tempLeft[k] && PlRemove(temp.c_str()) != 0) leftovers_.push_back(temp);
+      continue;
     }
-  } else {
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-      const JournalEntry& e = *it;
-      const std::string final = Path(e.final), temp = Path(e.temp);
-      const bool tempLeft = Exists(temp);
-      if (!e.backup.empty() && Exists(Path(e.backup))) {
-        // The earlier file comes back, over the new one if that took its
-        // place (for a link: over its own second name, which is harmless).
-        if (PlRename(Path(e.backup).c_str(), final.c_str()) != 0) ok = false;
-      } else if (!e.existed && !e.drop && !tempLeft) {
-        // A new name the commit added goes again.
-        PlFileStatus st;
-        const int err = PlQueryFile(final.c_str(), &st);
-        if (err == 0 && PlRemove(final.c_str()) != 0) ok = false;
-        if (err != 0 && err != ENOENT) ok = false;
-      }
-      if (tempLeft && PlRemove(temp.c_str()) != 0) ok = false;
+    if (backupLeft[k]) {
+      // The earlier file comes back, over the new one if that took its
+      // place (a second name of a file still in place stays, and goes with
+      // the folder's temporaries).
+      if (PlRename(backup.c_str(), final.c_str()) != 0) ok = false;
+    } else if (!e.existed && !e.drop && !tempLeft[k]) {
+      // A name the commit added goes again.
+      const int there = Probe(final);
+      if (there < 0 || (there > 0 && PlRemove(final.c_str()) != 0)) ok = false;
     }
+    if (tempLeft[k] && PlRemove(temp.c_str()) != 0) ok = false;
   }
   if (!ok) return OutFailure_Unfinished;
   if (!PlSyncFolderOf(journal.c_str())) return OutFailure_Unfinished;
@@ -378,15 +384,14 @@ bool ClOutputTransaction::WriteJournal(int dropSlot) {
   return false;
 }
 
-void ClOutputTransaction::MarkJournalRollingBack() {
+bool ClOutputTransaction::MarkJournalRollingBack() {
   // Should a crash stop the roll back, the next run goes on with it instead
   // of finishing a commit that was reported as failed.
   PlFile file;
-  if (!file.Open(Path(kPlCommitJournalName).c_str(), PlOpen_Write | PlOpen_Append)) return;
+  if (!file.Open(Path(kPlCommitJournalName).c_str(), PlOpen_Write | PlOpen_Append)) return false;
   file.SetBinary(true);
-  file.Write(kJournalRollingBack);
-  file.Put('\n');
-  file.Close();
+  const bool written = file.Write(kJournalRollingBack) && file.Put('\n');
+  return file.Close() && written;
 }
 
 bool ClOutputTransaction::RemoveJournal() {

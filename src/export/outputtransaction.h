@@ -131,7 +131,7 @@ class ClOutputTransaction {
   // The journal: written durably before the first rename, marked when the
   // commit is being rolled back, removed once the folder is consistent.
   bool WriteJournal(int dropSlot);
-  void MarkJournalRollingBack();
+  bool MarkJournalRollingBack();
   bool RemoveJournal();
   // Finishes or rolls back the commit a journal in the folder records.
   _OutFailure RecoverFolder();

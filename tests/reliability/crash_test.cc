@@ -115,13 +115,15 @@ class Crash : public AppWorld {
     return status;
   }
 
-  // A run that only tidies the folder: it fails at its first write, after it
-  // took the folder and dealt with what an earlier run left there.
+  // A run that only tidies the folder: the host fails its ledger walk after
+  // the run took the folder and dealt with what an earlier run left there.
   static void TidyOnly() {
     PlFaultReset();
-    PlFaultArm(PlFault_Write, 1);
+    HostReset();
+    HostFaultArm(HostFault_MoveReady, 1);
     EXPECT_EQ(Run(), RunResult_Failed);
-    PlFaultReset();
+    HostFaultReset();
+    HostReset();
   }
 
   // The three final names hold the earlier set or the new one, whole.
@@ -265,6 +267,62 @@ TEST_F(Crash, RenamesThatKeepFailingLoseNoEarlierFile) {
       ASSERT_LT(from, 50) << what;
     }
   }
+}
+
+// The run after a crash in the middle of a commit fails itself at every
+// call while it puts the folder right: whatever it managed, the run after it
+// still ends with one whole set and nothing else.
+int g_tidyCalls[PlFault_TableSize];
+void CountCalls(PlFaultPoint point, int call) { g_tidyCalls[point] = call; }
+
+TEST_F(Crash, FailuresWhileTidyingAnInterruptedCommit) {
+  // Ended after the journal and the kind file took their names.
+  auto crashMidCommit = [this] {
+    PlaceEarlier();
+    ASSERT_EQ(WEXITSTATUS(RunChild(PlFault_Rename, 3, true)), 99);
+    ASSERT_TRUE(ReadWinFile(kKinds) == fresh_[1] && ReadWinFile(kData) == kEarlier[0]);
+  };
+  // The calls of a run that puts the folder right and goes no further.
+  crashMidCommit();
+  PlFaultObserve(CountCalls);
+  TidyOnly();
+  PlFaultObserve(nullptr);
+  ExpectOneSet("tidied");
+  for (PlFaultPoint point : {PlFault_Stat, PlFault_Open, PlFault_Read, PlFault_Rename,
+                             PlFault_Remove, PlFault_Sync, PlFault_OpenDir}) {
+    EXPECT_GT(g_tidyCalls[point], 0) << "point " << point << " never reached";
+    for (int n = 1; n <= g_tidyCalls[point]; ++n) {
+      crashMidCommit();
+      PlFaultReset();
+      PlFaultArm(point, n);
+      // Whatever becomes of the run (it may even stop before the export, its
+      // compatibility file unreadable), the one after it finds a folder it
+      // can put right; a temporary the run failed to remove goes with the
+      // rest.
+      Run();
+      PlFaultReset();
+      const std::string what = "point " + std::to_string(point) + " call " + std::to_string(n);
+      TidyOnly();
+      ExpectOneSet(what);
+      EXPECT_EQ(Names(), kThree) << what;
+    }
+  }
+}
+
+// A journal that does not read back is not acted on: the run refuses the
+// folder, says which file stands in the way, and changes nothing.
+TEST_F(Crash, JournalThatDoesNotReadBackStopsTheRun) {
+  PlaceEarlier();
+  WriteWinFile("C:\\out\\.quill-journal", "quill commit journal 1\nplace 1 link a.csv\n");
+  ClCommandLine c;
+  c.batch = true;
+  c.dest = kData;
+  c.overwrite = true;
+  const StBatchRun run = RunBatchCaptured(kEditionTal, c);
+  EXPECT_EQ(run.status, RunResult_Failed);
+  EXPECT_NE(run.err.find(".quill-journal"), std::string::npos) << run.err;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadWinFile(kFinals[i]), kEarlier[i]);
+  EXPECT_EQ(Names(), (std::vector<std::string>{".quill-journal", "QuillTalSysErr.txt", "a.csv", "syurui.SSC"}));
 }
 
 TEST_F(Crash, TerminatedRunsLeaveNothingOfTheirOwn) {
