@@ -59,17 +59,26 @@ TEST(CommandLine, ScriptOptions) {
     bool ok, batch, check, quiet, version, help;
     const char* error;
   } cases[] = {
-      {{"--check"}, true, false, true, false, false, false, ""},
-      {{"--check", "--dest", "C:\\a.csv", "-q"}, true, true, true, true, false, false, ""},
-      {{"--dest", "a.csv", "--quiet"}, true, true, false, true, false, false, ""},
-      {{"--version"}, true, false, false, false, true, false, ""},
-      {{"-h"}, true, false, false, false, false, true, ""},
-      {{"--quiet", "--help"}, true, false, false, true, false, true, ""},
-      {{"--quiet"}, false, false, false, false, false, false, "--quiet goes with --dest or --check"},
-      {{"--check", "--overwrite"}, false, false, false, false, false, false,
-       "--create-folders and --overwrite do not go with --check, which changes nothing"},
-      {{"--check", "--dest", "a.csv", "--create-folders"}, false, false, false, false, false, false,
-       "--create-folders and --overwrite do not go with --check, which changes nothing"},
+      {.args = {"--check"}, .ok = true, .batch = false, .check = true,
+       .quiet = false, .version = false, .help = false, .error = ""},
+      {.args = {"--check", "--dest", "C:\\a.csv", "-q"}, .ok = true, .batch = true, .check = true,
+       .quiet = true, .version = false, .help = false, .error = ""},
+      {.args = {"--dest", "a.csv", "--quiet"}, .ok = true, .batch = true, .check = false,
+       .quiet = true, .version = false, .help = false, .error = ""},
+      {.args = {"--version"}, .ok = true, .batch = false, .check = false,
+       .quiet = false, .version = true, .help = false, .error = ""},
+      {.args = {"-h"}, .ok = true, .batch = false, .check = false,
+       .quiet = false, .version = false, .help = true, .error = ""},
+      {.args = {"--quiet", "--help"}, .ok = true, .batch = false, .check = false,
+       .quiet = true, .version = false, .help = true, .error = ""},
+      {.args = {"--quiet"}, .ok = false, .batch = false, .check = false,
+       .quiet = false, .version = false, .help = false, .error = "--quiet goes with --dest or --check"},
+      {.args = {"--check", "--overwrite"}, .ok = false,
+       .batch = false, .check = false, .quiet = false, .version = false, .help = false,
+       .error = "--create-folders and --overwrite do not go with --check, which changes nothing"},
+      {.args = {"--check", "--dest", "a.csv", "--create-folders"}, .ok = false,
+       .batch = false, .check = false, .quiet = false, .version = false, .help = false,
+       .error = "--create-folders and --overwrite do not go with --check, which changes nothing"},
   };
   for (const auto& t : cases) {
     ClCommandLine c;

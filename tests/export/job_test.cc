@@ -340,16 +340,18 @@ TEST_F(JobTest, FinalNamesThatCannotTakeTheExport) {
     std::string failed;
     const char* detail;
   } cases[] = {
-      {"read-only kind file", "chmod 444 syurui.SSC", kPath, kKindPath,
-       "ファイルが読み取り専用のため、置き換えられません。"},
-      {"read-only data file", "chmod 444 assets.csv", kPath, kPath,
-       "ファイルが読み取り専用のため、置き換えられません。"},
-      {"pipe as the log", "rm QuillTalSysErr.txt && mkfifo QuillTalSysErr.txt", kPath, kLogPath,
-       "出力先の名前はファイルではないため、置き換えられません。"},
-      {"data file named as a temporary", "", "C:\\out\\.quill-abcdefghij23.tmp",
-       "C:\\out\\.quill-abcdefghij23.tmp", "この名前は出力中の一時ファイルに使われるため、使用できません。"},
-      {"name longer than the file system holds", "", tooLong, tooLong,
-       "ファイル名が長すぎるため、このコンピュータでは作成できません。"},
+      {.what = "read-only kind file", .setup = "chmod 444 syurui.SSC", .path = kPath,
+       .failed = kKindPath, .detail = "ファイルが読み取り専用のため、置き換えられません。"},
+      {.what = "read-only data file", .setup = "chmod 444 assets.csv", .path = kPath,
+       .failed = kPath, .detail = "ファイルが読み取り専用のため、置き換えられません。"},
+      {.what = "pipe as the log", .setup = "rm QuillTalSysErr.txt && mkfifo QuillTalSysErr.txt",
+       .path = kPath, .failed = kLogPath,
+       .detail = "出力先の名前はファイルではないため、置き換えられません。"},
+      {.what = "data file named as a temporary", .setup = "",
+       .path = "C:\\out\\.quill-abcdefghij23.tmp", .failed = "C:\\out\\.quill-abcdefghij23.tmp",
+       .detail = "この名前は出力中の一時ファイルに使われるため、使用できません。"},
+      {.what = "name longer than the file system holds", .setup = "", .path = tooLong,
+       .failed = tooLong, .detail = "ファイル名が長すぎるため、このコンピュータでは作成できません。"},
   };
   for (const Case& c : cases) {
     PlaceOldFiles();
