@@ -188,11 +188,11 @@ TEST_F(BatchMode, DestinationForms) {
   ASSERT_TRUE(DestinationForDialog("", &win, &e));
   EXPECT_EQ(win, "");
   // A POSIX path takes the longest drive that holds it.
-  ASSERT_TRUE(DestinationForDialog(Posix(U8("drive_c/out/資産.csv")), &win, &e));
+  ASSERT_TRUE(DestinationForDialog(HomePath(U8("drive_c/out/資産.csv")), &win, &e));
   EXPECT_EQ(win, "C:\\out\\資産.csv");
   ASSERT_TRUE(DestinationForDialog("/tmp/x.csv", &win, &e));
   EXPECT_EQ(win, "Z:\\tmp\\x.csv");
-  SetDrives("[Drives]\nC=fixed," + Posix("drive_c") + "\nZ=none\n");
+  SetDrives("[Drives]\nC=fixed," + HomePath("drive_c") + "\nZ=none\n");
   EXPECT_FALSE(DestinationForDialog("/tmp/x.csv", &win, &e));
 }
 
@@ -230,7 +230,7 @@ TEST_F(BatchMode, CleanExportExitsZero) {
       "kinds": [], "assets": [ { "assetCode": "1", "method": 6, "kindNo": 5 } ] })", "l.json").ok());
   ASSERT_TRUE(admin.Login("u", 7).ok());
   HostReset();
-  EXPECT_EQ(RunCaptured(Dest(Posix("drive_c/a.csv"))), RunResult_Clean);
+  EXPECT_EQ(RunCaptured(Dest(HomePath("drive_c/a.csv"))), RunResult_Clean);
   EXPECT_NE(out.find(U8("償却資産データ ⇒ C:\\a.csv")), std::string::npos) << out;
   EXPECT_TRUE(Exists("C:\\a.csv"));
   EXPECT_FALSE(Exists("C:\\QuillSevSysErr.txt"));
@@ -316,7 +316,7 @@ TEST_F(BatchMode, DestinationsBeyondThePathLimitAreRefusedWhole) {
       {.dest = e261, .winPath = e261, .excess = 1},
       {.dest = U8(f261.c_str()), .winPath = f261, .excess = 1},
       {.dest = g300, .winPath = g300, .excess = 40},
-      {.dest = Posix("drive_c/" + h260posix), .winPath = h260, .excess = 0},
+      {.dest = HomePath("drive_c/" + h260posix), .winPath = h260, .excess = 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.winPath.size()) + " bytes: " + c.dest);

@@ -85,7 +85,7 @@ TEST_F(LevelCheck, FolderEndingInDoubleByteBackslashGetsItsSeparator) {
 // Batch mode also says why, in this system's terms: the file looked for, by
 // its Windows and its POSIX path, or that the programs' folder is on no drive.
 TEST_F(LevelCheck, FailureIsExplainedWhereAsked) {
-  const std::string prog = Posix("drive_c/prog/VuzuroduDef.ini");
+  const std::string prog = HomePath("drive_c/prog/VuzuroduDef.ini");
   const std::string head = "P: compatibility check failed: ";
   const struct {
     const char* drives;  // null: the default map

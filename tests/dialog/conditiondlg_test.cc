@@ -81,7 +81,7 @@ class Dialog : public DialogWorld {
   }
 
   void DropHostDatabase() {
-    std::filesystem::remove(Posix("host.db"));
+    std::filesystem::remove(HomePath("host.db"));
     HostReset();
   }
 };

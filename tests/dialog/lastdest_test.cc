@@ -175,8 +175,8 @@ TEST_F(LastDest, SavesAtOnceLoseNoLine) {
 // itself is read only when it is a regular file of a sensible size, and
 // never waited on; a saved file keeps its permissions.
 TEST_F(LastDest, OnlyItsOwnFilesAreWritten) {
-  const std::string dir = Posix("c/env");
-  const std::string victim = Posix("c/victim.txt");
+  const std::string dir = HomePath("c/env");
+  const std::string victim = HomePath("c/victim.txt");
   const std::string line = "me/1/1:C:\\new.csv\n";
   struct Case {
     const char* what;

@@ -332,7 +332,7 @@ TEST_F(JobTest, FinalNamesThatCannotTakeTheExport) {
   std::string tooLong = "C:\\out\\";
   for (int i = 0; i < 86; ++i) tooLong += "あ";  // 258 bytes in UTF-8 on disk
   tooLong += ".csv";
-  const std::string out = Posix("C:\\out");
+  const std::string out = PosixOfWin("C:\\out");
   const struct Case {
     const char* what;
     std::string setup;  // shell commands run in the folder
@@ -384,18 +384,18 @@ TEST_F(JobTest, LongestNamesExport) {
 TEST_F(JobTest, ReplacedFilesKeepTheirMode) {
   ImportLedger("ledger_mix.json", 7);
   PlaceOldFiles();
-  ASSERT_EQ(chmod(Posix(kPath).c_str(), 0600), 0);
-  ASSERT_EQ(chmod(Posix(kKindPath).c_str(), 0640), 0);
-  ASSERT_EQ(std::system(("rm '" + Posix(kLogPath) + "'").c_str()), 0);
+  ASSERT_EQ(chmod(PosixOfWin(kPath).c_str(), 0600), 0);
+  ASSERT_EQ(chmod(PosixOfWin(kKindPath).c_str(), 0640), 0);
+  ASSERT_EQ(std::system(("rm '" + PosixOfWin(kLogPath) + "'").c_str()), 0);
   const mode_t old = umask(022);
   ASSERT_EQ(Export(), ExportResult_Remarks);
   umask(old);
   struct stat st;
-  ASSERT_EQ(stat(Posix(kPath).c_str(), &st), 0);
+  ASSERT_EQ(stat(PosixOfWin(kPath).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
-  ASSERT_EQ(stat(Posix(kKindPath).c_str(), &st), 0);
+  ASSERT_EQ(stat(PosixOfWin(kKindPath).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  ASSERT_EQ(stat(Posix(kLogPath).c_str(), &st), 0);
+  ASSERT_EQ(stat(PosixOfWin(kLogPath).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
@@ -404,7 +404,7 @@ TEST_F(JobTest, ReplacedFilesKeepTheirMode) {
 TEST_F(JobTest, FolderHeldByAnotherRun) {
   ImportLedger("ledger_mix.json", 7);
   PlaceOldFiles();
-  const int fd = open(Posix("C:\\out").c_str(), O_RDONLY | O_DIRECTORY);
+  const int fd = open(PosixOfWin("C:\\out").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
   setenv("QUILL_LOCK_WAIT_MS", "100", 1);
