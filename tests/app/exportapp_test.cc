@@ -202,7 +202,10 @@ TEST_F(ExportApp, IncompatibleInstallationStopsBeforeTheDialog) {
   EXPECT_EQ(Run(), FALSE);
   EXPECT_EQ(result, RunResult_NoHost);
   ASSERT_EQ(frame.messages().size(), 1u);
-  EXPECT_NE(LastMessage().find("連動コンポーネントの最新版"), std::string::npos);
+  // The stand-in host shows its own name where the catalogue names the package.
+  std::string tooOld = MessageText(Message_LevelProgramOld);
+  tooOld.replace(tooOld.find("ES_APRPACKAGENAME"), std::strlen("ES_APRPACKAGENAME"), "Quill ホスト");
+  EXPECT_EQ(LastMessage(), tooOld);
   EXPECT_EQ(frame.templateId(), 0);
   EXPECT_EQ(Trace().find("ExpSysLink"), std::string::npos);
 }

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "export/logcatalog.h"
+#include "export/outputtransaction.h"
 #include "export_world.h"
 #include "host/hostapi.h"
 #include "hoststub/admin.h"
@@ -31,6 +32,13 @@ namespace {
 const char kPath[] = "C:\\out\\assets.csv";
 const char kKindPath[] = "C:\\out\\syurui.SSC";
 const char kLogPath[] = "C:\\out\\QuillTalSysErr.txt";
+
+// The failure detail for `failure`, with the file it names filled in.
+std::string Detail(_OutFailure failure, const char* name) {
+  char text[512];
+  std::snprintf(text, sizeof text, OutFailureDetail(failure), name);
+  return text;
+}
 
 class JobTest : public ExportWorld {
  protected:
@@ -207,10 +215,10 @@ TEST_F(JobTest, DataFileNamedLikeTheKindFileOrTheLog) {
   ImportLedger("ledger_mix.json", 7);
   const struct {
     const char* path;
-    const char* detail;
+    std::string detail;
   } cases[] = {
-      {"C:\\out\\SYURUI.ssc", "資産種類ファイル「syurui.SSC」と同じ名前のため、使用できません。"},
-      {"C:\\out\\QuillTalSysErr.txt", "検証ログ「QuillTalSysErr.txt」と同じ名前のため、使用できません。"},
+      {"C:\\out\\SYURUI.ssc", Detail(OutFailure_SameAsKinds, "syurui.SSC")},
+      {"C:\\out\\QuillTalSysErr.txt", Detail(OutFailure_SameAsLog, "QuillTalSysErr.txt")},
   };
   for (const auto& c : cases) {
     PlaceOldFiles();
@@ -240,7 +248,7 @@ TEST_F(JobTest, FolderWhereTheKindFileGoes) {
   WriteWinFile("C:\\out\\syurui.SSC\\keep.txt", "mine");
   EXPECT_EQ(Export(), ExportResult_FileFailed);
   EXPECT_EQ(failedPath_, kKindPath);
-  EXPECT_NE(failure_.find("出力先の名前はファイルではないため、置き換えられません。"), std::string::npos);
+  EXPECT_NE(failure_.find(OutFailureDetail(OutFailure_NotFile)), std::string::npos);
   EXPECT_EQ(ReadWinFile("C:\\out\\syurui.SSC\\keep.txt"), "mine");
   EXPECT_EQ(ListFolder("C:\\out"), std::vector<std::string>{"syurui.SSC"});
 }
@@ -341,17 +349,17 @@ TEST_F(JobTest, FinalNamesThatCannotTakeTheExport) {
     const char* detail;
   } cases[] = {
       {.what = "read-only kind file", .setup = "chmod 444 syurui.SSC", .path = kPath,
-       .failed = kKindPath, .detail = "ファイルが読み取り専用のため、置き換えられません。"},
+       .failed = kKindPath, .detail = OutFailureDetail(OutFailure_ReadOnly)},
       {.what = "read-only data file", .setup = "chmod 444 assets.csv", .path = kPath,
-       .failed = kPath, .detail = "ファイルが読み取り専用のため、置き換えられません。"},
+       .failed = kPath, .detail = OutFailureDetail(OutFailure_ReadOnly)},
       {.what = "pipe as the log", .setup = "rm QuillTalSysErr.txt && mkfifo QuillTalSysErr.txt",
        .path = kPath, .failed = kLogPath,
-       .detail = "出力先の名前はファイルではないため、置き換えられません。"},
+       .detail = OutFailureDetail(OutFailure_NotFile)},
       {.what = "data file named as a temporary", .setup = "",
        .path = "C:\\out\\.quill-abcdefghij23.tmp", .failed = "C:\\out\\.quill-abcdefghij23.tmp",
-       .detail = "この名前は出力中の一時ファイルに使われるため、使用できません。"},
+       .detail = OutFailureDetail(OutFailure_Reserved)},
       {.what = "name longer than the file system holds", .setup = "", .path = tooLong,
-       .failed = tooLong, .detail = "ファイル名が長すぎるため、このコンピュータでは作成できません。"},
+       .failed = tooLong, .detail = OutFailureDetail(OutFailure_NameTooLong)},
   };
   for (const Case& c : cases) {
     PlaceOldFiles();
@@ -411,9 +419,8 @@ TEST_F(JobTest, FolderHeldByAnotherRun) {
   EXPECT_EQ(Export(), ExportResult_FileFailed);
   unsetenv("QUILL_LOCK_WAIT_MS");
   close(fd);
-  EXPECT_EQ(failure_, "減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ " + std::string(kLogPath) +
-                          "\n出力先フォルダには別の出力が書き込み中です。終わってから、もう一度実行してください。"
-                          "\n\nアプリケーションを終了します。");
+  EXPECT_EQ(failure_, "減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ " + std::string(kLogPath) + "\n" +
+                          OutFailureDetail(OutFailure_Busy) + "\n\nアプリケーションを終了します。");
   ExpectOldFiles("held folder");
   // Released: the next export goes through.
   EXPECT_EQ(Export(), ExportResult_Remarks);
