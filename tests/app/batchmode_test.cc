@@ -59,17 +59,26 @@ TEST(CommandLine, ScriptOptions) {
     bool ok, batch, check, quiet, version, help;
     const char* error;
   } cases[] = {
-      {{"--check"}, true, false, true, false, false, false, ""},
-      {{"--check", "--dest", "C:\\a.csv", "-q"}, true, true, true, true, false, false, ""},
-      {{"--dest", "a.csv", "--quiet"}, true, true, false, true, false, false, ""},
-      {{"--version"}, true, false, false, false, true, false, ""},
-      {{"-h"}, true, false, false, false, false, true, ""},
-      {{"--quiet", "--help"}, true, false, false, true, false, true, ""},
-      {{"--quiet"}, false, false, false, false, false, false, "--quiet goes with --dest or --check"},
-      {{"--check", "--overwrite"}, false, false, false, false, false, false,
-       "--create-folders and --overwrite do not go with --check, which changes nothing"},
-      {{"--check", "--dest", "a.csv", "--create-folders"}, false, false, false, false, false, false,
-       "--create-folders and --overwrite do not go with --check, which changes nothing"},
+      {.args = {"--check"}, .ok = true, .batch = false, .check = true,
+       .quiet = false, .version = false, .help = false, .error = ""},
+      {.args = {"--check", "--dest", "C:\\a.csv", "-q"}, .ok = true, .batch = true, .check = true,
+       .quiet = true, .version = false, .help = false, .error = ""},
+      {.args = {"--dest", "a.csv", "--quiet"}, .ok = true, .batch = true, .check = false,
+       .quiet = true, .version = false, .help = false, .error = ""},
+      {.args = {"--version"}, .ok = true, .batch = false, .check = false,
+       .quiet = false, .version = true, .help = false, .error = ""},
+      {.args = {"-h"}, .ok = true, .batch = false, .check = false,
+       .quiet = false, .version = false, .help = true, .error = ""},
+      {.args = {"--quiet", "--help"}, .ok = true, .batch = false, .check = false,
+       .quiet = true, .version = false, .help = true, .error = ""},
+      {.args = {"--quiet"}, .ok = false, .batch = false, .check = false,
+       .quiet = false, .version = false, .help = false, .error = "--quiet goes with --dest or --check"},
+      {.args = {"--check", "--overwrite"}, .ok = false,
+       .batch = false, .check = false, .quiet = false, .version = false, .help = false,
+       .error = "--create-folders and --overwrite do not go with --check, which changes nothing"},
+      {.args = {"--check", "--dest", "a.csv", "--create-folders"}, .ok = false,
+       .batch = false, .check = false, .quiet = false, .version = false, .help = false,
+       .error = "--create-folders and --overwrite do not go with --check, which changes nothing"},
   };
   for (const auto& t : cases) {
     ClCommandLine c;
@@ -179,11 +188,11 @@ TEST_F(BatchMode, DestinationForms) {
   ASSERT_TRUE(DestinationForDialog("", &win, &e));
   EXPECT_EQ(win, "");
   // A POSIX path takes the longest drive that holds it.
-  ASSERT_TRUE(DestinationForDialog(Posix(U8("drive_c/out/資産.csv")), &win, &e));
+  ASSERT_TRUE(DestinationForDialog(HomePath(U8("drive_c/out/資産.csv")), &win, &e));
   EXPECT_EQ(win, "C:\\out\\資産.csv");
   ASSERT_TRUE(DestinationForDialog("/tmp/x.csv", &win, &e));
   EXPECT_EQ(win, "Z:\\tmp\\x.csv");
-  SetDrives("[Drives]\nC=fixed," + Posix("drive_c") + "\nZ=none\n");
+  SetDrives("[Drives]\nC=fixed," + HomePath("drive_c") + "\nZ=none\n");
   EXPECT_FALSE(DestinationForDialog("/tmp/x.csv", &win, &e));
 }
 
@@ -221,7 +230,7 @@ TEST_F(BatchMode, CleanExportExitsZero) {
       "kinds": [], "assets": [ { "assetCode": "1", "method": 6, "kindNo": 5 } ] })", "l.json").ok());
   ASSERT_TRUE(admin.Login("u", 7).ok());
   HostReset();
-  EXPECT_EQ(RunCaptured(Dest(Posix("drive_c/a.csv"))), RunResult_Clean);
+  EXPECT_EQ(RunCaptured(Dest(HomePath("drive_c/a.csv"))), RunResult_Clean);
   EXPECT_NE(out.find(U8("償却資産データ ⇒ C:\\a.csv")), std::string::npos) << out;
   EXPECT_TRUE(Exists("C:\\a.csv"));
   EXPECT_FALSE(Exists("C:\\QuillSevSysErr.txt"));
@@ -307,7 +316,7 @@ TEST_F(BatchMode, DestinationsBeyondThePathLimitAreRefusedWhole) {
       {.dest = e261, .winPath = e261, .excess = 1},
       {.dest = U8(f261.c_str()), .winPath = f261, .excess = 1},
       {.dest = g300, .winPath = g300, .excess = 40},
-      {.dest = Posix("drive_c/" + h260posix), .winPath = h260, .excess = 0},
+      {.dest = HomePath("drive_c/" + h260posix), .winPath = h260, .excess = 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.winPath.size()) + " bytes: " + c.dest);

@@ -142,7 +142,7 @@ TEST_F(ExportApp, RemarksOpenTheLogAndTellTheUserOnlyAfterTheEditorEnded) {
 
 TEST_F(ExportApp, EditorThatCannotStartStillEndsWithTheRemarksMessage) {
   MakeHost("1234567");
-  setenv("QUILL_LOGVIEW", Posix("no-such-viewer").c_str(), 1);
+  setenv("QUILL_LOGVIEW", HomePath("no-such-viewer").c_str(), 1);
   PlWorldReload();  // the editor entry now points nowhere
   frame.Type("C:\\out\\a.csv");
   frame.Key(VK_F12);
@@ -195,14 +195,17 @@ TEST_F(ExportApp, IncompatibleInstallationStopsBeforeTheDialog) {
   MakeHost();
   // Without drive Z the program's own folder has no Windows form, so the
   // current folder stays where the test puts it.
-  SetDrives("[Drives]\nC=fixed," + Posix("drive_c") + "\nZ=none\n");
+  SetDrives("[Drives]\nC=fixed," + HomePath("drive_c") + "\nZ=none\n");
   MakeFolder("C:\\prog");
   WriteWinFile("C:\\prog\\VuzuroduDef.ini", "[ProgramLevel]\r\nGK13=4\r\n");
   ASSERT_EQ(PlSetCurrentFolder("C:\\prog"), 0);
   EXPECT_EQ(Run(), FALSE);
   EXPECT_EQ(result, RunResult_NoHost);
   ASSERT_EQ(frame.messages().size(), 1u);
-  EXPECT_NE(LastMessage().find("連動コンポーネントの最新版"), std::string::npos);
+  // The stand-in host shows its own name where the catalogue names the package.
+  std::string tooOld = MessageText(Message_LevelProgramOld);
+  tooOld.replace(tooOld.find("ES_APRPACKAGENAME"), std::strlen("ES_APRPACKAGENAME"), "Quill ホスト");
+  EXPECT_EQ(LastMessage(), tooOld);
   EXPECT_EQ(frame.templateId(), 0);
   EXPECT_EQ(Trace().find("ExpSysLink"), std::string::npos);
 }

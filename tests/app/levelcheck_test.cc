@@ -7,6 +7,7 @@
 
 #include "app/levelcheck.h"
 #include "support/app_world.h"
+#include "dialog/messages.h"
 #include "dialog/scripted_frame.h"
 #include "platform/fileapi.h"
 #include "platform/msgbox.h"
@@ -16,31 +17,33 @@ namespace {
 
 class LevelCheck : public AppWorld {};
 
-const char kInstallMessage[] =
-    "動作環境が不正です。\nQuill ホストが正しくインストールされているか確認してください。";
-const char kHostTooOld[] =
-    "ご利用の連動コンポーネントは、インストールされているQuill ホストでは使用できません。\n"
-    "Quill ホストの最新版を入手してインストールしてからご利用ください。";
-const char kComponentTooOld[] =
-    "ご利用の連動コンポーネントは、インストールされているQuill ホストでは使用できません。\n"
-    "連動コンポーネントの最新版を入手してインストールしてからご利用ください。";
+// A catalogue text as the stand-in host shows it: its package name token
+// replaced by the host's display name.
+std::string AsShownByHost(_MessageId id) {
+  std::string text = MessageText(id);
+  const std::string token = "ES_APRPACKAGENAME";
+  for (std::size_t at; (at = text.find(token)) != std::string::npos;) {
+    text.replace(at, token.size(), "Quill ホスト");
+  }
+  return text;
+}
 
 TEST_F(LevelCheck, LevelCodesAndMessages) {
   struct Case {
     const char* ini;  // null: no file
     int code;
-    const char* message;  // null: passes silently
+    _MessageId message;  // Message_None: passes silently
   } cases[] = {
-      {nullptr, -1, kInstallMessage},
-      {"[Other]\r\nGK13=3\r\n", 1, kHostTooOld},            // no section: default "1"
-      {"[ProgramLevel]\r\nGK12=3\r\n", 1, kHostTooOld},     // no key: default "1"
-      {"[ProgramLevel]\r\nGK13=3\r\n", 0, nullptr},
-      {"[programlevel]\r\ngk13 = 3\r\n", 0, nullptr},      // names ignore case
-      {"[ProgramLevel]\r\nGK13=4\r\n", 2, kComponentTooOld},
-      {"[ProgramLevel]\r\nGK13=2\r\n", 1, kHostTooOld},
-      {"[ProgramLevel]\r\nGK13=\r\n", -1, kInstallMessage},  // empty value
-      {"[ProgramLevel]\r\nGK13=abc\r\n", 1, kHostTooOld},    // no digits reads as 0
-      {"[ProgramLevel]\r\nGK13=3rd\r\n", 0, nullptr},        // leading digits count
+      {nullptr, -1, Message_LevelBroken},
+      {"[Other]\r\nGK13=3\r\n", 1, Message_LevelHostOld},           // no section: default "1"
+      {"[ProgramLevel]\r\nGK12=3\r\n", 1, Message_LevelHostOld},    // no key: default "1"
+      {"[ProgramLevel]\r\nGK13=3\r\n", 0, Message_None},
+      {"[programlevel]\r\ngk13 = 3\r\n", 0, Message_None},          // names ignore case
+      {"[ProgramLevel]\r\nGK13=4\r\n", 2, Message_LevelProgramOld},
+      {"[ProgramLevel]\r\nGK13=2\r\n", 1, Message_LevelHostOld},
+      {"[ProgramLevel]\r\nGK13=\r\n", -1, Message_LevelBroken},     // empty value
+      {"[ProgramLevel]\r\nGK13=abc\r\n", 1, Message_LevelHostOld},  // no digits reads as 0
+      {"[ProgramLevel]\r\nGK13=3rd\r\n", 0, Message_None},          // leading digits count
   };
   MakeFolder("C:\\prog");
   ASSERT_EQ(PlSetCurrentFolder("C:\\prog"), 0);
@@ -54,13 +57,13 @@ TEST_F(LevelCheck, LevelCodesAndMessages) {
     ClScriptedMessages shown;
     PlSetMessagePresenter(&shown);
     EXPECT_EQ(ReadProgramLevelCode(), c.code);
-    EXPECT_EQ(CheckProgramLevel(1), c.message ? 0 : 1);
-    EXPECT_EQ(CheckProgramLevel(0), c.message ? 0 : 1);  // silent without showMessage
+    EXPECT_EQ(CheckProgramLevel(1), c.message != Message_None ? 0 : 1);
+    EXPECT_EQ(CheckProgramLevel(0), c.message != Message_None ? 0 : 1);  // silent without showMessage
     PlSetMessagePresenter(nullptr);
-    if (c.message) {
+    if (c.message != Message_None) {
       ASSERT_EQ(shown.shown().size(), 1u);
-      EXPECT_EQ(shown.shown()[0].text, c.message);
-      EXPECT_EQ(shown.shown()[0].caption, "減価償却");
+      EXPECT_EQ(shown.shown()[0].text, AsShownByHost(c.message));
+      EXPECT_EQ(shown.shown()[0].caption, kMessageCaption);
       EXPECT_EQ(shown.shown()[0].style, MB_OK | MB_ICONEXCLAMATION);
     } else {
       EXPECT_TRUE(shown.shown().empty());
@@ -85,7 +88,7 @@ TEST_F(LevelCheck, FolderEndingInDoubleByteBackslashGetsItsSeparator) {
 // Batch mode also says why, in this system's terms: the file looked for, by
 // its Windows and its POSIX path, or that the programs' folder is on no drive.
 TEST_F(LevelCheck, FailureIsExplainedWhereAsked) {
-  const std::string prog = Posix("drive_c/prog/VuzuroduDef.ini");
+  const std::string prog = HomePath("drive_c/prog/VuzuroduDef.ini");
   const std::string head = "P: compatibility check failed: ";
   const struct {
     const char* drives;  // null: the default map

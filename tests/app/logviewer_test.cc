@@ -47,7 +47,7 @@ TEST_F(LogViewer, MissingEditorIsReportedWithoutWaiting) {
 namespace {
 
 TEST_F(LogViewer, WindowsOnDriveD) {
-  SetDrives("[Drives]\nC=fixed," + Posix("drive_c") + "\nD=fixed," + Posix("drive_d") +
+  SetDrives("[Drives]\nC=fixed," + HomePath("drive_c") + "\nD=fixed," + HomePath("drive_d") +
             "\n[System]\nWindowsDrive=D\n");
   std::string commandLine, folder;
   BuildViewerCommandLine("C:\\out\\QuillMirSysErr.txt", &commandLine, &folder);

@@ -81,7 +81,7 @@ class Dialog : public DialogWorld {
   }
 
   void DropHostDatabase() {
-    std::filesystem::remove(Posix("host.db"));
+    std::filesystem::remove(HomePath("host.db"));
     HostReset();
   }
 };
@@ -301,30 +301,46 @@ TEST_F(Dialog, KeysAndButtons) {
     _MessageId box;  // the only box shown, or none
     UINT style;
   } cases[] = {
-      {"F12 in the field", {{kNone, VK_F12, 0}}, true, 1005, 1007, 0, Message_None, 0},
-      {"F12 on browse", {{1008, VK_F12, 0}}, true, 1005, 1008, 0, Message_None, 0},
-      {"F12 on cancel", {{1006, VK_F12, 0}}, true, 1005, 1006, 0, Message_None, 0},
-      {"Shift+F12", {{kNone, VK_F12, ClScriptedFrame::kShift}}, true, kOpen, 1007, 0, Message_None, 0},
-      {"Ctrl+F12", {{kNone, VK_F12, ClScriptedFrame::kCtrl}}, true, kOpen, 1007, 0, Message_None, 0},
-      {"Alt+F12", {{kNone, VK_F12, ClScriptedFrame::kAlt}}, true, kOpen, 1007, 0, Message_None, 0},
-      {"Enter in the field", {{kNone, VK_RETURN, 0}}, true, kOpen, 1008, 0, Message_None, 0},
-      {"Enter in the field, browse disabled", {{kNone, VK_RETURN, 0}}, false, kOpen, 1005, 0,
-       Message_None, 0},
-      {"Shift+Enter in the field", {{kNone, VK_RETURN, ClScriptedFrame::kShift}}, true, kOpen,
-       1007, 0, Message_None, 0},
-      {"Ctrl+Enter in the field", {{kNone, VK_RETURN, ClScriptedFrame::kCtrl}}, true, kOpen, 1007,
-       0, Message_None, 0},
-      {"Enter on browse", {{1008, VK_RETURN, 0}}, true, kOpen, 1005, 1, Message_None, 0},
-      {"Ctrl+Enter on browse", {{1008, VK_RETURN, ClScriptedFrame::kCtrl}}, true, kOpen, 1005, 1,
-       Message_None, 0},
-      {"Enter on execute", {{1005, VK_RETURN, 0}}, true, 1005, 1005, 0, Message_None, 0},
-      {"Shift+Enter on execute", {{1005, VK_RETURN, ClScriptedFrame::kShift}}, true, 1005, 1005,
-       0, Message_None, 0},
-      {"Enter on cancel", {{1006, VK_RETURN, 0}}, true, 1006, 1006, 0, kCancel,
-       MB_OK | MB_ICONINFORMATION},
-      {"Esc", {{kNone, VK_ESCAPE, 0}}, true, 1006, 1007, 0, kCancel, MB_OK | MB_ICONINFORMATION},
-      {"Shift+Esc", {{kNone, VK_ESCAPE, ClScriptedFrame::kShift}}, true, 1006, 1007, 0, kCancel,
-       MB_OK | MB_ICONINFORMATION},
+      {.name = "F12 in the field", .steps = {{kNone, VK_F12, 0}}, .browseEnabled = true,
+       .result = 1005, .focusAfter = 1007, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "F12 on browse", .steps = {{1008, VK_F12, 0}}, .browseEnabled = true,
+       .result = 1005, .focusAfter = 1008, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "F12 on cancel", .steps = {{1006, VK_F12, 0}}, .browseEnabled = true,
+       .result = 1005, .focusAfter = 1006, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "Shift+F12", .steps = {{kNone, VK_F12, ClScriptedFrame::kShift}}, .browseEnabled = true,
+       .result = kOpen, .focusAfter = 1007, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "Ctrl+F12", .steps = {{kNone, VK_F12, ClScriptedFrame::kCtrl}}, .browseEnabled = true,
+       .result = kOpen, .focusAfter = 1007, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "Alt+F12", .steps = {{kNone, VK_F12, ClScriptedFrame::kAlt}}, .browseEnabled = true,
+       .result = kOpen, .focusAfter = 1007, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "Enter in the field", .steps = {{kNone, VK_RETURN, 0}}, .browseEnabled = true,
+       .result = kOpen, .focusAfter = 1008, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "Enter in the field, browse disabled",
+       .steps = {{kNone, VK_RETURN, 0}}, .browseEnabled = false, .result = kOpen,
+       .focusAfter = 1005, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "Shift+Enter in the field",
+       .steps = {{kNone, VK_RETURN, ClScriptedFrame::kShift}}, .browseEnabled = true,
+       .result = kOpen, .focusAfter = 1007, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "Ctrl+Enter in the field",
+       .steps = {{kNone, VK_RETURN, ClScriptedFrame::kCtrl}}, .browseEnabled = true,
+       .result = kOpen, .focusAfter = 1007, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "Enter on browse", .steps = {{1008, VK_RETURN, 0}}, .browseEnabled = true,
+       .result = kOpen, .focusAfter = 1005, .fileSaves = 1, .box = Message_None, .style = 0},
+      {.name = "Ctrl+Enter on browse", .steps = {{1008, VK_RETURN, ClScriptedFrame::kCtrl}},
+       .browseEnabled = true, .result = kOpen,
+       .focusAfter = 1005, .fileSaves = 1, .box = Message_None, .style = 0},
+      {.name = "Enter on execute", .steps = {{1005, VK_RETURN, 0}}, .browseEnabled = true,
+       .result = 1005, .focusAfter = 1005, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "Shift+Enter on execute",
+       .steps = {{1005, VK_RETURN, ClScriptedFrame::kShift}}, .browseEnabled = true,
+       .result = 1005, .focusAfter = 1005, .fileSaves = 0, .box = Message_None, .style = 0},
+      {.name = "Enter on cancel", .steps = {{1006, VK_RETURN, 0}}, .browseEnabled = true, .result = 1006,
+       .focusAfter = 1006, .fileSaves = 0, .box = kCancel, .style = MB_OK | MB_ICONINFORMATION},
+      {.name = "Esc", .steps = {{kNone, VK_ESCAPE, 0}}, .browseEnabled = true, .result = 1006,
+       .focusAfter = 1007, .fileSaves = 0, .box = kCancel, .style = MB_OK | MB_ICONINFORMATION},
+      {.name = "Shift+Esc", .steps = {{kNone, VK_ESCAPE, ClScriptedFrame::kShift}},
+       .browseEnabled = true, .result = 1006, .focusAfter = 1007,
+       .fileSaves = 0, .box = kCancel, .style = MB_OK | MB_ICONINFORMATION},
   };
   for (const Case& c : cases) {
     ClScriptedFrame frame;

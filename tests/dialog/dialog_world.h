@@ -18,7 +18,7 @@ class DialogWorld : public TempWorldTest {
   void SetUp() override;
 
   // POSIX path of a name under the home folder.
-  std::string Posix(const std::string& rel) const { return world_->HomePath(rel); }
+  std::string HomePath(const std::string& rel) const { return world_->HomePath(rel); }
 
   // Files and folders by Windows path, through the platform layer.
   static void WriteWinFile(const char* winPath, const std::string& content);

@@ -175,8 +175,8 @@ TEST_F(LastDest, SavesAtOnceLoseNoLine) {
 // itself is read only when it is a regular file of a sensible size, and
 // never waited on; a saved file keeps its permissions.
 TEST_F(LastDest, OnlyItsOwnFilesAreWritten) {
-  const std::string dir = Posix("c/env");
-  const std::string victim = Posix("c/victim.txt");
+  const std::string dir = HomePath("c/env");
+  const std::string victim = HomePath("c/victim.txt");
   const std::string line = "me/1/1:C:\\new.csv\n";
   struct Case {
     const char* what;
@@ -184,11 +184,14 @@ TEST_F(LastDest, OnlyItsOwnFilesAreWritten) {
     int saved;
     std::string after;  // the file's content afterwards ("" skips)
   } cases[] = {
-      {"symbolic link at the old temporary", "ln -s '" + victim + "' T.env.tmp", 1, line},
-      {"hard link at the old temporary", "ln '" + victim + "' T.env.tmp", 1, line},
-      {"pipe as the file", "mkfifo T.env", 0, ""},
-      {"link to a device as the file", "ln -s /dev/zero T.env", 0, ""},
-      {"file beyond the size limit", "head -c 5000000 /dev/zero | tr '\\0' x > T.env", 0, ""},
+      {.what = "symbolic link at the old temporary",
+       .setup = "ln -s '" + victim + "' T.env.tmp", .saved = 1, .after = line},
+      {.what = "hard link at the old temporary",
+       .setup = "ln '" + victim + "' T.env.tmp", .saved = 1, .after = line},
+      {.what = "pipe as the file", .setup = "mkfifo T.env", .saved = 0, .after = ""},
+      {.what = "link to a device as the file", .setup = "ln -s /dev/zero T.env", .saved = 0, .after = ""},
+      {.what = "file beyond the size limit",
+       .setup = "head -c 5000000 /dev/zero | tr '\\0' x > T.env", .saved = 0, .after = ""},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "' && echo mine > '" + victim +

@@ -42,14 +42,15 @@ TEST(PathFuncs, EnsureTrailingBackslash) {
     int want;
     const char* after;
   } cases[] = {
-      {"", 10, 0, ""},
-      {"C:\\a", 10, 1, "C:\\a\\"},
-      {"C:\\a\\", 10, 1, "C:\\a\\"},
-      {"C:\\表", 10, 1, "C:\\表\\"},  // its 0x5C second byte is no separator
-      {"abc", 5, 1, "abc\\"},
-      {"abc", 4, 0, "abc"},
-      {"ab表", 5, 0, "ab表"},  // no room: never written past the buffer
-      {"abc\\", 4, 1, "abc\\"},
+      {.text = "", .capacity = 10, .want = 0, .after = ""},
+      {.text = "C:\\a", .capacity = 10, .want = 1, .after = "C:\\a\\"},
+      {.text = "C:\\a\\", .capacity = 10, .want = 1, .after = "C:\\a\\"},
+      // its 0x5C second byte is no separator
+      {.text = "C:\\表", .capacity = 10, .want = 1, .after = "C:\\表\\"},
+      {.text = "abc", .capacity = 5, .want = 1, .after = "abc\\"},
+      {.text = "abc", .capacity = 4, .want = 0, .after = "abc"},
+      {.text = "ab表", .capacity = 5, .want = 0, .after = "ab表"},  // no room: never written past the buffer
+      {.text = "abc\\", .capacity = 4, .want = 1, .after = "abc\\"},
   };
   for (const Case& c : cases) {
     char buf[32] = {};
@@ -91,12 +92,17 @@ TEST(PathFuncs, Splitters) {
     const char* upToColon;
     const char* afterColon;
   } cases[] = {
-      {"C:\\a\\f.csv", "C:\\a\\", "f.csv", "C:", "\\a\\f.csv"},
-      {"C:f.csv", "", "C:f.csv", "C:", "f.csv"},
-      {"f.csv", "", "f.csv", "", "f.csv"},
-      {"C:\\a\\", "C:\\a\\", "", "C:", "\\a\\"},
-      {"C:\\表", "C:\\", "表", "C:", "\\表"},
-      {"表ソ", "", "表ソ", "", "表ソ"},
+      {.path = "C:\\a\\f.csv", .upToBackslash = "C:\\a\\",
+       .afterBackslash = "f.csv", .upToColon = "C:", .afterColon = "\\a\\f.csv"},
+      {.path = "C:f.csv", .upToBackslash = "",
+       .afterBackslash = "C:f.csv", .upToColon = "C:", .afterColon = "f.csv"},
+      {.path = "f.csv", .upToBackslash = "",
+       .afterBackslash = "f.csv", .upToColon = "", .afterColon = "f.csv"},
+      {.path = "C:\\a\\", .upToBackslash = "C:\\a\\",
+       .afterBackslash = "", .upToColon = "C:", .afterColon = "\\a\\"},
+      {.path = "C:\\表", .upToBackslash = "C:\\",
+       .afterBackslash = "表", .upToColon = "C:", .afterColon = "\\表"},
+      {.path = "表ソ", .upToBackslash = "", .afterBackslash = "表ソ", .upToColon = "", .afterColon = "表ソ"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PathUpToLastBackslash(c.path), c.upToBackslash) << c.path;

@@ -23,7 +23,7 @@ class ExportWorld : public TempWorldTest {
     ASSERT_EQ(why, "");
   }
   const std::string& home() const { return world_->home(); }
-  std::string Posix(const std::string& winPath) { return world_->Posix(winPath); }
+  std::string PosixOfWin(const std::string& winPath) { return world_->PosixOfWin(winPath); }
   void MakeFolder(const std::string& winPath) { ASSERT_TRUE(world_->MakeWinFolder(winPath)) << winPath; }
   void WriteWinFile(const std::string& winPath, const std::string& content) {
     ASSERT_TRUE(world_->WriteWinFile(winPath, content)) << winPath;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "export/logcatalog.h"
+#include "export/outputtransaction.h"
 #include "export_world.h"
 #include "host/hostapi.h"
 #include "hoststub/admin.h"
@@ -31,6 +32,13 @@ namespace {
 const char kPath[] = "C:\\out\\assets.csv";
 const char kKindPath[] = "C:\\out\\syurui.SSC";
 const char kLogPath[] = "C:\\out\\QuillTalSysErr.txt";
+
+// The failure detail for `failure`, with the file it names filled in.
+std::string Detail(_OutFailure failure, const char* name) {
+  char text[512];
+  std::snprintf(text, sizeof text, OutFailureDetail(failure), name);
+  return text;
+}
 
 class JobTest : public ExportWorld {
  protected:
@@ -206,10 +214,10 @@ TEST_F(JobTest, DataFileNamedLikeTheKindFileOrTheLog) {
   ImportLedger("ledger_mix.json", 7);
   const struct {
     const char* path;
-    const char* detail;
+    std::string detail;
   } cases[] = {
-      {"C:\\out\\SYURUI.ssc", "資産種類ファイル「syurui.SSC」と同じ名前のため、使用できません。"},
-      {"C:\\out\\QuillTalSysErr.txt", "検証ログ「QuillTalSysErr.txt」と同じ名前のため、使用できません。"},
+      {"C:\\out\\SYURUI.ssc", Detail(OutFailure_SameAsKinds, "syurui.SSC")},
+      {"C:\\out\\QuillTalSysErr.txt", Detail(OutFailure_SameAsLog, "QuillTalSysErr.txt")},
   };
   for (const auto& c : cases) {
     PlaceOldFiles();
@@ -239,7 +247,7 @@ TEST_F(JobTest, FolderWhereTheKindFileGoes) {
   WriteWinFile("C:\\out\\syurui.SSC\\keep.txt", "mine");
   EXPECT_EQ(Export(), ExportResult_FileFailed);
   EXPECT_EQ(failedPath_, kKindPath);
-  EXPECT_NE(failure_.find("出力先の名前はファイルではないため、置き換えられません。"), std::string::npos);
+  EXPECT_NE(failure_.find(OutFailureDetail(OutFailure_NotFile)), std::string::npos);
   EXPECT_EQ(ReadWinFile("C:\\out\\syurui.SSC\\keep.txt"), "mine");
   EXPECT_EQ(ListFolder("C:\\out"), std::vector<std::string>{"syurui.SSC"});
 }
@@ -331,7 +339,7 @@ TEST_F(JobTest, FinalNamesThatCannotTakeTheExport) {
   std::string tooLong = "C:\\out\\";
   for (int i = 0; i < 86; ++i) tooLong += "あ";  // 258 bytes in UTF-8 on disk
   tooLong += ".csv";
-  const std::string out = Posix("C:\\out");
+  const std::string out = PosixOfWin("C:\\out");
   const struct Case {
     const char* what;
     std::string setup;  // shell commands run in the folder
@@ -339,16 +347,18 @@ TEST_F(JobTest, FinalNamesThatCannotTakeTheExport) {
     std::string failed;
     const char* detail;
   } cases[] = {
-      {"read-only kind file", "chmod 444 syurui.SSC", kPath, kKindPath,
-       "ファイルが読み取り専用のため、置き換えられません。"},
-      {"read-only data file", "chmod 444 assets.csv", kPath, kPath,
-       "ファイルが読み取り専用のため、置き換えられません。"},
-      {"pipe as the log", "rm QuillTalSysErr.txt && mkfifo QuillTalSysErr.txt", kPath, kLogPath,
-       "出力先の名前はファイルではないため、置き換えられません。"},
-      {"data file named as a temporary", "", "C:\\out\\.quill-abcdefghij23.tmp",
-       "C:\\out\\.quill-abcdefghij23.tmp", "この名前は出力中の一時ファイルに使われるため、使用できません。"},
-      {"name longer than the file system holds", "", tooLong, tooLong,
-       "ファイル名が長すぎるため、このコンピュータでは作成できません。"},
+      {.what = "read-only kind file", .setup = "chmod 444 syurui.SSC", .path = kPath,
+       .failed = kKindPath, .detail = OutFailureDetail(OutFailure_ReadOnly)},
+      {.what = "read-only data file", .setup = "chmod 444 assets.csv", .path = kPath,
+       .failed = kPath, .detail = OutFailureDetail(OutFailure_ReadOnly)},
+      {.what = "pipe as the log", .setup = "rm QuillTalSysErr.txt && mkfifo QuillTalSysErr.txt",
+       .path = kPath, .failed = kLogPath,
+       .detail = OutFailureDetail(OutFailure_NotFile)},
+      {.what = "data file named as a temporary", .setup = "",
+       .path = "C:\\out\\.quill-abcdefghij23.tmp", .failed = "C:\\out\\.quill-abcdefghij23.tmp",
+       .detail = OutFailureDetail(OutFailure_Reserved)},
+      {.what = "name longer than the file system holds", .setup = "", .path = tooLong,
+       .failed = tooLong, .detail = OutFailureDetail(OutFailure_NameTooLong)},
   };
   for (const Case& c : cases) {
     PlaceOldFiles();
@@ -381,18 +391,18 @@ TEST_F(JobTest, LongestNamesExport) {
 TEST_F(JobTest, ReplacedFilesKeepTheirMode) {
   ImportLedger("ledger_mix.json", 7);
   PlaceOldFiles();
-  ASSERT_EQ(chmod(Posix(kPath).c_str(), 0600), 0);
-  ASSERT_EQ(chmod(Posix(kKindPath).c_str(), 0640), 0);
-  ASSERT_EQ(std::system(("rm '" + Posix(kLogPath) + "'").c_str()), 0);
+  ASSERT_EQ(chmod(PosixOfWin(kPath).c_str(), 0600), 0);
+  ASSERT_EQ(chmod(PosixOfWin(kKindPath).c_str(), 0640), 0);
+  ASSERT_EQ(std::system(("rm '" + PosixOfWin(kLogPath) + "'").c_str()), 0);
   const mode_t old = umask(022);
   ASSERT_EQ(Export(), ExportResult_Remarks);
   umask(old);
   struct stat st;
-  ASSERT_EQ(stat(Posix(kPath).c_str(), &st), 0);
+  ASSERT_EQ(stat(PosixOfWin(kPath).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
-  ASSERT_EQ(stat(Posix(kKindPath).c_str(), &st), 0);
+  ASSERT_EQ(stat(PosixOfWin(kKindPath).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  ASSERT_EQ(stat(Posix(kLogPath).c_str(), &st), 0);
+  ASSERT_EQ(stat(PosixOfWin(kLogPath).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
@@ -401,16 +411,15 @@ TEST_F(JobTest, ReplacedFilesKeepTheirMode) {
 TEST_F(JobTest, FolderHeldByAnotherRun) {
   ImportLedger("ledger_mix.json", 7);
   PlaceOldFiles();
-  const int fd = open(Posix("C:\\out").c_str(), O_RDONLY | O_DIRECTORY);
+  const int fd = open(PosixOfWin("C:\\out").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
   setenv("QUILL_LOCK_WAIT_MS", "100", 1);
   EXPECT_EQ(Export(), ExportResult_FileFailed);
   unsetenv("QUILL_LOCK_WAIT_MS");
   close(fd);
-  EXPECT_EQ(failure_, "減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ " + std::string(kLogPath) +
-                          "\n出力先フォルダには別の出力が書き込み中です。終わってから、もう一度実行してください。"
-                          "\n\nアプリケーションを終了します。");
+  EXPECT_EQ(failure_, "減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ " + std::string(kLogPath) + "\n" +
+                          OutFailureDetail(OutFailure_Busy) + "\n\nアプリケーションを終了します。");
   ExpectOldFiles("held folder");
   // Released: the next export goes through.
   EXPECT_EQ(Export(), ExportResult_Remarks);

@@ -30,14 +30,15 @@ TEST(MbTextTest, HeadAndTailNeverSplitACharacter) {
     std::string text;
     std::size_t k, head, tailStart;
   } cases[] = {
-      {"abc", 5, 3, 0},
-      {"abcdefg", 6, 6, 1},
-      {kA + "abcde", 6, 6, 2},           // tail: the 5 letters only
-      {"abcde" + kA, 6, 5, 1},           // tail: 4 letters and the character
-      {"a" + kA + kA, 4, 3, 1},          // head stops before the second character
-      {kA + kA, 3, 2, 2},
-      {"", 2, 0, 0},
-      {std::string("\x81", 1) + "01", 2, 2, 1},  // a lead byte without its trail is one byte
+      {.text = "abc", .k = 5, .head = 3, .tailStart = 0},
+      {.text = "abcdefg", .k = 6, .head = 6, .tailStart = 1},
+      {.text = kA + "abcde", .k = 6, .head = 6, .tailStart = 2},  // tail: the 5 letters only
+      {.text = "abcde" + kA, .k = 6, .head = 5, .tailStart = 1},  // tail: 4 letters and the character
+      {.text = "a" + kA + kA, .k = 4, .head = 3, .tailStart = 1},  // head stops before the second character
+      {.text = kA + kA, .k = 3, .head = 2, .tailStart = 2},
+      {.text = "", .k = 2, .head = 0, .tailStart = 0},
+      // a lead byte without its trail is one byte
+      {.text = std::string("\x81", 1) + "01", .k = 2, .head = 2, .tailStart = 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HeadLength(c.text.data(), c.text.size(), c.k), c.head) << c.text << " " << c.k;

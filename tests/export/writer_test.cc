@@ -520,13 +520,19 @@ TEST_F(WriterTest, YearTotalNeverWraps) {
     const char* text;
     const char* logged;
   } cases[] = {
-      {99999999999LL * yen, 0, 9999, "99999999999", nullptr},
-      {99999999999LL * yen, 1 * yen, 0, "***********", "100000000000"},
-      {-9999999999LL * yen, 0, 0, "-9999999999", nullptr},
-      {-9999999999LL * yen, -1 * yen, 0, "***********", "-10000000000"},
+      {.computed = 99999999999LL * yen, .special = 0, .additional = 9999,
+       .text = "99999999999", .logged = nullptr},
+      {.computed = 99999999999LL * yen, .special = 1 * yen, .additional = 0,
+       .text = "***********", .logged = "100000000000"},
+      {.computed = -9999999999LL * yen, .special = 0, .additional = 0,
+       .text = "-9999999999", .logged = nullptr},
+      {.computed = -9999999999LL * yen, .special = -1 * yen, .additional = 0,
+       .text = "***********", .logged = "-10000000000"},
       // Beyond any fixed-point range: the exact sum is still shown in the log.
-      {INT64_MAX, INT64_MAX, INT64_MAX, "***********", "2767011611056432"},
-      {3000000000LL * yen, 0, 0, "3000000000", nullptr},  // beyond 32 bits, written whole
+      {.computed = INT64_MAX, .special = INT64_MAX, .additional = INT64_MAX,
+       .text = "***********", .logged = "2767011611056432"},
+      {.computed = 3000000000LL * yen, .special = 0, .additional = 0,
+       .text = "3000000000", .logged = nullptr},  // beyond 32 bits, written whole
   };
   std::string want;
   for (const Case& c : cases) {
@@ -632,15 +638,16 @@ TEST_F(WriterTest, BreakdownItemNumbers) {
     const char* column;  // nullptr: the item is left out
     std::vector<std::string> log;
   } cases[] = {
-      {"77", "3", "00007703", {}},
-      {"77", "100", nullptr, {Entry(WarnTooManyItems, {})}},
-      {"77", "00", nullptr, {Entry(WarnTooManyItems, {})}},
-      {"77", "A1", nullptr, {Entry(WarnTooManyItems, {})}},
-      {"77", "", nullptr, {Entry(WarnTooManyItems, {})}},
-      {"1234567", "12", "23456712", {Entry(WarnItemCodeTooLong, {"1234567", "12"})}},
-      {"1234567", "1", "23456701", {}},
-      {"77", " 1", "000077 1", {Entry(ErrItemCodeNotAlnum, {"000077 1"})}},
-      {"7-", "1", "00007-01", {Entry(ErrItemCodeNotAlnum, {"00007-01"})}},
+      {.code = "77", .no = "3", .column = "00007703", .log = {}},
+      {.code = "77", .no = "100", .column = nullptr, .log = {Entry(WarnTooManyItems, {})}},
+      {.code = "77", .no = "00", .column = nullptr, .log = {Entry(WarnTooManyItems, {})}},
+      {.code = "77", .no = "A1", .column = nullptr, .log = {Entry(WarnTooManyItems, {})}},
+      {.code = "77", .no = "", .column = nullptr, .log = {Entry(WarnTooManyItems, {})}},
+      {.code = "1234567", .no = "12", .column = "23456712",
+       .log = {Entry(WarnItemCodeTooLong, {"1234567", "12"})}},
+      {.code = "1234567", .no = "1", .column = "23456701", .log = {}},
+      {.code = "77", .no = " 1", .column = "000077 1", .log = {Entry(ErrItemCodeNotAlnum, {"000077 1"})}},
+      {.code = "7-", .no = "1", .column = "00007-01", .log = {Entry(ErrItemCodeNotAlnum, {"00007-01"})}},
   };
   for (const Case& c : cases) {
     Begin(Company());
@@ -671,11 +678,14 @@ TEST_F(WriterTest, NamesAndMemosAreCutAtCharacterBoundaries) {
     std::string column10, column150, column151;
     std::vector<std::string> log;
   } cases[] = {
-      {name32, "", name32, "", "", {}},
-      {name33, "", name33.substr(0, 31), "", "", {Entry(WarnAssetNameTooLong, {name33.c_str()})}},
-      {"x", memo41, "x", memo41.substr(0, 20), memo41.substr(20, 20), {Entry(WarnMemoTooLong, {memo41.c_str()})}},
-      {"x", memo40, "x", memo40.substr(0, 19), memo40.substr(19, 19), {}},
-      {"x", "short", "x", "short", "", {}},
+      {.name = name32, .memo = "", .column10 = name32, .column150 = "", .column151 = "", .log = {}},
+      {.name = name33, .memo = "", .column10 = name33.substr(0, 31), .column150 = "",
+       .column151 = "", .log = {Entry(WarnAssetNameTooLong, {name33.c_str()})}},
+      {.name = "x", .memo = memo41, .column10 = "x", .column150 = memo41.substr(0, 20),
+       .column151 = memo41.substr(20, 20), .log = {Entry(WarnMemoTooLong, {memo41.c_str()})}},
+      {.name = "x", .memo = memo40, .column10 = "x", .column150 = memo40.substr(0, 19),
+       .column151 = memo40.substr(19, 19), .log = {}},
+      {.name = "x", .memo = "short", .column10 = "x", .column150 = "short", .column151 = "", .log = {}},
   };
   for (const Case& c : cases) {
     Begin(Company());
@@ -732,26 +742,33 @@ TEST_F(WriterTest, QuantityAndUnit) {
     std::string unit;
     std::string log;
   } cases[] = {
-      {"10個", "10.00", "個", ""},
-      {"1,000本", "1000.00", "本", ""},
-      {"1 000", "1000.00", "", ""},
-      {"12.345", "12.35", "", ""},
-      {"1.995", "2.00", "", ""},
-      {"5kg個", "5.00", "kg個", ""},
-      {"m2", "0.00", "", ""},
-      {"", "0.00", "", ""},
-      {"-3", "-3.00", "", ""},
-      {"12345本箱", "12345.00", "本箱", ""},
-      {"1あabc", "1.00", "abc", ""},  // the unit begins on a character boundary
-      {"999999.96", "999999.96", "", ""},
-      {"999999.99", "999999.99", "", Entry(WarnQuantityOverflow, {999999.99})},
-      {"999999.97", "999999.97", "", Entry(WarnQuantityOverflow, {999999.97})},
-      {"999999.999", "1000000.00", "", Entry(WarnQuantityOverflow, {999999.999})},
-      {"1234567", "1234567.00", "", Entry(WarnQuantityOverflow, {1234567.0})},
-      {"-1234567", "-1234567.00", "", ""},
-      {"99999999999999台", "99999999999999.00", "台", Entry(WarnQuantityOverflow, {99999999999999.0})},
-      {"100,000,000,000,000台", "", "台", Entry(ErrQuantityOverflow, {"100000000000000"})},
-      {"-1e20", "", "", Entry(ErrQuantityOverflow, {"-1e20"})},
+      {.text = "10個", .quantity = "10.00", .unit = "個", .log = ""},
+      {.text = "1,000本", .quantity = "1000.00", .unit = "本", .log = ""},
+      {.text = "1 000", .quantity = "1000.00", .unit = "", .log = ""},
+      {.text = "12.345", .quantity = "12.35", .unit = "", .log = ""},
+      {.text = "1.995", .quantity = "2.00", .unit = "", .log = ""},
+      {.text = "5kg個", .quantity = "5.00", .unit = "kg個", .log = ""},
+      {.text = "m2", .quantity = "0.00", .unit = "", .log = ""},
+      {.text = "", .quantity = "0.00", .unit = "", .log = ""},
+      {.text = "-3", .quantity = "-3.00", .unit = "", .log = ""},
+      {.text = "12345本箱", .quantity = "12345.00", .unit = "本箱", .log = ""},
+      // the unit begins on a character boundary
+      {.text = "1あabc", .quantity = "1.00", .unit = "abc", .log = ""},
+      {.text = "999999.96", .quantity = "999999.96", .unit = "", .log = ""},
+      {.text = "999999.99", .quantity = "999999.99",
+       .unit = "", .log = Entry(WarnQuantityOverflow, {999999.99})},
+      {.text = "999999.97", .quantity = "999999.97",
+       .unit = "", .log = Entry(WarnQuantityOverflow, {999999.97})},
+      {.text = "999999.999", .quantity = "1000000.00",
+       .unit = "", .log = Entry(WarnQuantityOverflow, {999999.999})},
+      {.text = "1234567", .quantity = "1234567.00",
+       .unit = "", .log = Entry(WarnQuantityOverflow, {1234567.0})},
+      {.text = "-1234567", .quantity = "-1234567.00", .unit = "", .log = ""},
+      {.text = "99999999999999台", .quantity = "99999999999999.00",
+       .unit = "台", .log = Entry(WarnQuantityOverflow, {99999999999999.0})},
+      {.text = "100,000,000,000,000台", .quantity = "",
+       .unit = "台", .log = Entry(ErrQuantityOverflow, {"100000000000000"})},
+      {.text = "-1e20", .quantity = "", .unit = "", .log = Entry(ErrQuantityOverflow, {"-1e20"})},
   };
   for (const Case& c : cases) {
     Begin(Company());

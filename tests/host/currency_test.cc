@@ -16,21 +16,21 @@ struct Case {
 
 TEST(CurrencyTest, ReadsExactly) {
   const Case cases[] = {
-      {"0", true, true, 0},
-      {"-0", true, true, 0},
-      {"300000", true, true, 3000000000},
-      {"1.5", true, true, 15000},
-      {"0.1", true, true, 1000},
-      {"0.0001", true, true, 1},
-      {"-0.0001", true, true, -1},
-      {"123456789012.5", false, true, 1234567890125000},
-      {"300000.0000", false, true, 3000000000},
-      {"1e3", true, true, 10000000},
-      {"1.25E+2", true, true, 1250000},
-      {"15e-4", true, true, 15},
-      {"922337203685477.5807", false, true, INT64_MAX},
-      {"-922337203685477.5808", false, true, INT64_MIN},
-      {"00012.3400", false, true, 123400},
+      {.text = "0", .exponent = true, .ok = true, .value = 0},
+      {.text = "-0", .exponent = true, .ok = true, .value = 0},
+      {.text = "300000", .exponent = true, .ok = true, .value = 3000000000},
+      {.text = "1.5", .exponent = true, .ok = true, .value = 15000},
+      {.text = "0.1", .exponent = true, .ok = true, .value = 1000},
+      {.text = "0.0001", .exponent = true, .ok = true, .value = 1},
+      {.text = "-0.0001", .exponent = true, .ok = true, .value = -1},
+      {.text = "123456789012.5", .exponent = false, .ok = true, .value = 1234567890125000},
+      {.text = "300000.0000", .exponent = false, .ok = true, .value = 3000000000},
+      {.text = "1e3", .exponent = true, .ok = true, .value = 10000000},
+      {.text = "1.25E+2", .exponent = true, .ok = true, .value = 1250000},
+      {.text = "15e-4", .exponent = true, .ok = true, .value = 15},
+      {.text = "922337203685477.5807", .exponent = false, .ok = true, .value = INT64_MAX},
+      {.text = "-922337203685477.5808", .exponent = false, .ok = true, .value = INT64_MIN},
+      {.text = "00012.3400", .exponent = false, .ok = true, .value = 123400},
   };
   for (const Case& c : cases) {
     CY v = -42;

@@ -109,15 +109,16 @@ TEST(PlSplitPathTest, AsTheRuntimeSplits) {
     const char* fname;
     const char* ext;
   } cases[] = {
-      {"C:\\dir\\sub\\file.csv", "C:", "\\dir\\sub\\", "file", ".csv"},
-      {"C:\\dir\\", "C:", "\\dir\\", "", ""},
-      {"file", "", "", "file", ""},
-      {"C:file.tar.gz", "C:", "", "file.tar", ".gz"},
-      {"\\\\srv\\sh\\a.b\\c", "", "\\\\srv\\sh\\a.b\\", "c", ""},
-      {"dir/x.txt", "", "dir/", "x", ".txt"},
-      {"C:\\表", "C:", "\\", "表", ""},
-      {"C:\\表\\資料.csv", "C:", "\\表\\", "資料", ".csv"},
-      {".profile", "", "", "", ".profile"},
+      {.path = "C:\\dir\\sub\\file.csv", .drive = "C:",
+       .dir = "\\dir\\sub\\", .fname = "file", .ext = ".csv"},
+      {.path = "C:\\dir\\", .drive = "C:", .dir = "\\dir\\", .fname = "", .ext = ""},
+      {.path = "file", .drive = "", .dir = "", .fname = "file", .ext = ""},
+      {.path = "C:file.tar.gz", .drive = "C:", .dir = "", .fname = "file.tar", .ext = ".gz"},
+      {.path = "\\\\srv\\sh\\a.b\\c", .drive = "", .dir = "\\\\srv\\sh\\a.b\\", .fname = "c", .ext = ""},
+      {.path = "dir/x.txt", .drive = "", .dir = "dir/", .fname = "x", .ext = ".txt"},
+      {.path = "C:\\表", .drive = "C:", .dir = "\\", .fname = "表", .ext = ""},
+      {.path = "C:\\表\\資料.csv", .drive = "C:", .dir = "\\表\\", .fname = "資料", .ext = ".csv"},
+      {.path = ".profile", .drive = "", .dir = "", .fname = "", .ext = ".profile"},
   };
   for (const auto& c : cases) {
     std::string drive, dir, fname, ext;

@@ -32,19 +32,21 @@ TEST_F(PlHomeTest, PrivateProfileValues) {
     DWORD size;
     const char* text;
   } cases[] = {
-      {"ProgramLevel", "GK13", "1", 16, "3"},
-      {"programlevel", "gk13", "1", 16, "3"},  // names ignore case
-      {"ProgramLevel", "Missing", "1", 16, "1"},
-      {"NoSection", "GK13", "1", 16, "1"},
-      {"ProgramLevel", "Empty", "1", 16, ""},  // an empty value is not the default
-      {"ProgramLevel", "Quoted", "", 16, " padded "},
-      {"ProgramLevel", "Long", "", 16, "0123456789ABCDE"},  // size - 1 bytes
-      {"ProgramLevel", "Long", "", 1, ""},
-      {"ProgramLevel", "Missing", "defaultvalue", 5, "defa"},
-      {"ProgramLevel", "Missing", nullptr, 16, ""},
-      {"Other", "GK13", "1", 16, "9"},
-      {"設定", "名前", "", 16, "値"},
-      {"設定", "名", "none", 16, "none"},
+      {.section = "ProgramLevel", .key = "GK13", .def = "1", .size = 16, .text = "3"},
+      {.section = "programlevel", .key = "gk13", .def = "1", .size = 16, .text = "3"},  // names ignore case
+      {.section = "ProgramLevel", .key = "Missing", .def = "1", .size = 16, .text = "1"},
+      {.section = "NoSection", .key = "GK13", .def = "1", .size = 16, .text = "1"},
+      // an empty value is not the default
+      {.section = "ProgramLevel", .key = "Empty", .def = "1", .size = 16, .text = ""},
+      {.section = "ProgramLevel", .key = "Quoted", .def = "", .size = 16, .text = " padded "},
+      // size - 1 bytes
+      {.section = "ProgramLevel", .key = "Long", .def = "", .size = 16, .text = "0123456789ABCDE"},
+      {.section = "ProgramLevel", .key = "Long", .def = "", .size = 1, .text = ""},
+      {.section = "ProgramLevel", .key = "Missing", .def = "defaultvalue", .size = 5, .text = "defa"},
+      {.section = "ProgramLevel", .key = "Missing", .def = nullptr, .size = 16, .text = ""},
+      {.section = "Other", .key = "GK13", .def = "1", .size = 16, .text = "9"},
+      {.section = "設定", .key = "名前", .def = "", .size = 16, .text = "値"},
+      {.section = "設定", .key = "名", .def = "none", .size = 16, .text = "none"},
   };
   for (const auto& c : cases) {
     char buf[64];

@@ -138,7 +138,7 @@ TEST_F(BadHost, EveryBrokenHostEndsTheRunWithItsReasonAndWritesNothing) {
     HostReset();
     EXPECT_TRUE(frame.messages().empty());
     EXPECT_EQ(frame.templateId(), 0) << "the dialog was shown";
-    ASSERT_EQ(std::system(("rm -rf '" + Posix("drive_c/out") + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("rm -rf '" + HomePath("drive_c/out") + "'").c_str()), 0);
   }
 }
 

@@ -138,7 +138,7 @@ class Crash : public AppWorld {
   }
 
   void PlaceEarlier() {
-    ASSERT_EQ(std::system(("rm -rf '" + Posix("drive_c/out") + "' && mkdir -p '" + Posix("drive_c/out") + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("rm -rf '" + HomePath("drive_c/out") + "' && mkdir -p '" + HomePath("drive_c/out") + "'").c_str()), 0);
     for (int i = 0; i < 3; ++i) WriteWinFile(kFinals[i], kEarlier[i]);
   }
 

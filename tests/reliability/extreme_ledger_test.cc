@@ -14,6 +14,7 @@
 #include "support/app_world.h"
 #include "support/batch_run.h"
 #include "export/formats.h"
+#include "export/logcatalog.h"
 #include "host/domaincodes.h"
 #include "hoststub/admin.h"
 #include "platform/mbcs.h"
@@ -159,8 +160,11 @@ TEST_F(AppWorld, ExtremeTextsAndValuesExportByTheRules) {
   EXPECT_EQ(rows[1][InfoColumn_YearDepreciation], std::string(11, '*'));
 
   const std::string log = ReadWinFile("C:\\out\\QuillTalSysErr.txt");
-  EXPECT_NE(log.find("金額｢922337203685477｣は、連携可能最大桁数をオーバーしています。"), std::string::npos);
-  EXPECT_NE(log.find("金額｢-922337203685477｣は、連携可能最大桁数をオーバーしています。"), std::string::npos);
+  for (const char* amount : {"922337203685477", "-922337203685477"}) {
+    char entry[256];
+    std::snprintf(entry, sizeof entry, ErrAmountOverflow, amount);
+    EXPECT_NE(log.find(entry), std::string::npos) << amount;
+  }
   // The quantity of 255 nines: refused whole (the entry is cut at 152 bytes).
   EXPECT_NE(log.find("＜ERROR＞\n数量｢" + std::string(100, '9')), std::string::npos);
 

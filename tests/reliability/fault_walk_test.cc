@@ -117,9 +117,9 @@ class FaultWalk : public AppWorld {
   void Reset() {
     PlFaultReset();
     HostReset();
-    ASSERT_EQ(std::system(("rm -rf '" + Posix("drive_c/out") + "' '" + Posix("drive_c/Quill") + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("rm -rf '" + HomePath("drive_c/out") + "' '" + HomePath("drive_c/Quill") + "'").c_str()), 0);
     if (!earlier_) return;
-    ASSERT_EQ(std::system(("mkdir -p '" + Posix("drive_c/out") + "' '" + Posix("drive_c/Quill/Settings") + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("mkdir -p '" + HomePath("drive_c/out") + "' '" + HomePath("drive_c/Quill/Settings") + "'").c_str()), 0);
     WriteWinFile(kData, "earlier data\r\n");
     WriteWinFile(kKinds, "earlier kinds\r\n");
     WriteWinFile(kLog, "earlier log\r\n");
@@ -319,7 +319,7 @@ TEST_F(FaultWalk, RememberedDestinationSave) {
       for (int n = 1;; ++n) {
         Reset();
         if (!folderThere) {
-          ASSERT_EQ(std::system(("rm -rf '" + Posix("drive_c/Quill") + "'").c_str()), 0);
+          ASSERT_EQ(std::system(("rm -rf '" + HomePath("drive_c/Quill") + "'").c_str()), 0);
         }
         const std::string old = folderThere ? kOldEnv : "<missing>";
         int saved;

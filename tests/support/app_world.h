@@ -23,7 +23,7 @@ class AppWorld : public TempWorldTest {
   // Replaces the drive map (the content of drives.ini; "" removes it).
   void SetDrives(const std::string& ini) { world_->SetDrives(ini); }
   // POSIX path of a name under the home folder.
-  std::string Posix(const std::string& rel) const { return world_->HomePath(rel); }
+  std::string HomePath(const std::string& rel) const { return world_->HomePath(rel); }
   // Whole files through the platform layer, by Windows path.
   static void WriteWinFile(const char* winPath, const std::string& content);
   static std::string ReadWinFile(const char* winPath);

@@ -90,25 +90,25 @@ bool TempWorld::MakeHomeFolder(const std::string& rel) const {
   return std::filesystem::is_directory(HomePath(rel), ec);
 }
 
-std::string TempWorld::Posix(const std::string& winPath) const {
+std::string TempWorld::PosixOfWin(const std::string& winPath) const {
   std::string posix;
   if (!PlMapPath(winPath.c_str(), &posix)) return "";
   return posix;
 }
 
 bool TempWorld::WriteWinFile(const std::string& winPath, const std::string& content) const {
-  const std::string posix = Posix(winPath);
+  const std::string posix = PosixOfWin(winPath);
   return !posix.empty() && Spill(posix, content);
 }
 
 std::string TempWorld::ReadWinFile(const std::string& winPath) const {
-  const std::string posix = Posix(winPath);
+  const std::string posix = PosixOfWin(winPath);
   if (posix.empty()) return "<unmapped>";
   return Slurp(posix, "<missing>");
 }
 
 bool TempWorld::MakeWinFolder(const std::string& winPath) const {
-  const std::string posix = Posix(winPath);
+  const std::string posix = PosixOfWin(winPath);
   std::error_code ec;
   return !posix.empty() && (std::filesystem::create_directories(posix, ec) ||
                             std::filesystem::is_directory(posix, ec));

@@ -44,7 +44,7 @@ class TempWorld {
   // maps to nothing), whole files ("<unmapped>" or "<missing>" when there is
   // nothing to read), folders made with their parents, and the names in a
   // folder (CP932, sorted).
-  std::string Posix(const std::string& winPath) const;
+  std::string PosixOfWin(const std::string& winPath) const;
   bool WriteWinFile(const std::string& winPath, const std::string& content) const;
   std::string ReadWinFile(const std::string& winPath) const;
   bool MakeWinFolder(const std::string& winPath) const;

@@ -20,9 +20,9 @@ struct Texts {
   char s[3][16];
 };
 const StTAFORMAT kTexts[] = {
-    {"a", 15, 0, 0, 16, 0, 0},
-    {"b", 15, 0, 16, 16, 0, 0},
-    {"c", 15, 0, 32, 16, 0, 0},
+    {.name = "a", .width = 15, .decimals = 0, .offset = 0, .size = 16, .kind = 0, .required = 0},
+    {.name = "b", .width = 15, .decimals = 0, .offset = 16, .size = 16, .kind = 0, .required = 0},
+    {.name = "c", .width = 15, .decimals = 0, .offset = 32, .size = 16, .kind = 0, .required = 0},
 };
 
 std::string Joined(const Texts& t, int cols) {
@@ -43,47 +43,82 @@ struct SplitCase {
 
 const SplitCase kSplits[] = {
     // Comma lines: quotes protect separators; either quote without a choice.
-    {Delimiter_Comma, Quote_Double, false, 2, "\"a,b\",12", 0, "a,b|12"},
-    {Delimiter_Comma, Quote_Single, false, 2, "\"a,b\",12", 2, ""},
-    {Delimiter_Comma, Quote_None, false, 2, "'x y',\"p,q\"", 0, "x y|p,q"},
-    {Delimiter_Comma, Quote_Double, false, 2, "\"a\tb\" ,\t c", 0, "a\tb|c"},
-    {Delimiter_Comma, Quote_None, false, 1, "\"x\"  ", 0, "x"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_Double, .spaceFlag = false,
+     .cols = 2, .line = "\"a,b\",12", .result = 0, .fields = "a,b|12"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_Single, .spaceFlag = false,
+     .cols = 2, .line = "\"a,b\",12", .result = 2, .fields = ""},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 2, .line = "'x y',\"p,q\"", .result = 0, .fields = "x y|p,q"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_Double, .spaceFlag = false,
+     .cols = 2, .line = "\"a\tb\" ,\t c", .result = 0, .fields = "a\tb|c"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 1, .line = "\"x\"  ", .result = 0, .fields = "x"},
     // Blanks around fields are skipped; inside them only with spaceFlag.
-    {Delimiter_Comma, Quote_None, false, 3, "x, y ,z", 0, "x|y|z"},
-    {Delimiter_Comma, Quote_None, false, 2, "x y,z", 2, ""},
-    {Delimiter_Comma, Quote_None, true, 2, "x y,z", 0, "x y|z"},
-    {Delimiter_Comma, Quote_None, true, 2, " x  y  , z \t", 0, "x  y|z"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 3, .line = "x, y ,z", .result = 0, .fields = "x|y|z"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 2, .line = "x y,z", .result = 2, .fields = ""},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = true,
+     .cols = 2, .line = "x y,z", .result = 0, .fields = "x y|z"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = true,
+     .cols = 2, .line = " x  y  , z \t", .result = 0, .fields = "x  y|z"},
     // Absent fields: between separators, after a final one, an empty line.
-    {Delimiter_Comma, Quote_None, false, 3, "a,,c", 0, "a||c"},
-    {Delimiter_Comma, Quote_None, false, 3, "a,b,", 0, "a|b|"},
-    {Delimiter_Comma, Quote_None, false, 2, ",", 0, "|"},
-    {Delimiter_Comma, Quote_None, false, 1, "", 0, ""},
-    {Delimiter_Comma, Quote_Double, false, 2, "\"\",x", 0, "|x"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 3, .line = "a,,c", .result = 0, .fields = "a||c"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 3, .line = "a,b,", .result = 0, .fields = "a|b|"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 2, .line = ",", .result = 0, .fields = "|"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 1, .line = "", .result = 0, .fields = ""},
+    {.delimiter = Delimiter_Comma, .quote = Quote_Double, .spaceFlag = false,
+     .cols = 2, .line = "\"\",x", .result = 0, .fields = "|x"},
     // One field more or fewer than the columns.
-    {Delimiter_Comma, Quote_None, false, 2, "a,b,c", 2, ""},
-    {Delimiter_Comma, Quote_None, false, 3, "a,b", 2, ""},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 2, .line = "a,b,c", .result = 2, .fields = ""},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 3, .line = "a,b", .result = 2, .fields = ""},
     // Quotes out of place, never escaped.
-    {Delimiter_Comma, Quote_None, false, 2, "a\"b,c", 2, ""},
-    {Delimiter_Comma, Quote_None, false, 2, "\"a\"b,c", 2, ""},
-    {Delimiter_Comma, Quote_None, false, 1, "\"ab", 2, ""},
-    {Delimiter_Comma, Quote_Double, false, 1, "\"a\"\"b\"", 2, ""},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 2, .line = "a\"b,c", .result = 2, .fields = ""},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 2, .line = "\"a\"b,c", .result = 2, .fields = ""},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .spaceFlag = false,
+     .cols = 1, .line = "\"ab", .result = 2, .fields = ""},
+    {.delimiter = Delimiter_Comma, .quote = Quote_Double, .spaceFlag = false,
+     .cols = 1, .line = "\"a\"\"b\"", .result = 2, .fields = ""},
     // TAB lines: spaces end unquoted fields whatever spaceFlag says.
-    {Delimiter_Tab, Quote_None, false, 3, "a\tb\tc", 0, "a|b|c"},
-    {Delimiter_Tab, Quote_None, true, 2, "a b\tc", 2, ""},
-    {Delimiter_Tab, Quote_None, false, 2, "a \t b", 0, "a|b"},
-    {Delimiter_Tab, Quote_None, false, 3, "\t\t", 0, "||"},
-    {Delimiter_Tab, Quote_Single, false, 2, "'x y'\tz", 0, "x y|z"},
-    {Delimiter_Tab, Quote_None, false, 1, "a,b", 0, "a,b"},
-    {Delimiter_Tab, Quote_Double, false, 1, "'a'", 2, ""},
+    {.delimiter = Delimiter_Tab, .quote = Quote_None, .spaceFlag = false,
+     .cols = 3, .line = "a\tb\tc", .result = 0, .fields = "a|b|c"},
+    {.delimiter = Delimiter_Tab, .quote = Quote_None, .spaceFlag = true,
+     .cols = 2, .line = "a b\tc", .result = 2, .fields = ""},
+    {.delimiter = Delimiter_Tab, .quote = Quote_None, .spaceFlag = false,
+     .cols = 2, .line = "a \t b", .result = 0, .fields = "a|b"},
+    {.delimiter = Delimiter_Tab, .quote = Quote_None, .spaceFlag = false,
+     .cols = 3, .line = "\t\t", .result = 0, .fields = "||"},
+    {.delimiter = Delimiter_Tab, .quote = Quote_Single, .spaceFlag = false,
+     .cols = 2, .line = "'x y'\tz", .result = 0, .fields = "x y|z"},
+    {.delimiter = Delimiter_Tab, .quote = Quote_None, .spaceFlag = false,
+     .cols = 1, .line = "a,b", .result = 0, .fields = "a,b"},
+    {.delimiter = Delimiter_Tab, .quote = Quote_Double, .spaceFlag = false,
+     .cols = 1, .line = "'a'", .result = 2, .fields = ""},
     // Space lines: runs of blanks separate; an empty line is one absent field.
-    {Delimiter_Space, Quote_None, false, 3, "  a  b\tc ", 0, "a|b|c"},
-    {Delimiter_Space, Quote_None, false, 1, "", 0, ""},
-    {Delimiter_Space, Quote_None, false, 1, " \t ", 0, ""},
-    {Delimiter_Space, Quote_None, false, 2, "", 2, ""},
-    {Delimiter_Space, Quote_Double, false, 2, "\"x y\" z", 0, "x y|z"},
-    {Delimiter_Space, Quote_None, false, 2, "a\"b c", 2, ""},
-    {Delimiter_Space, Quote_Double, false, 2, "'a' b", 2, ""},
-    {Delimiter_Space, Quote_None, false, 1, "\"a b", 2, ""},
+    {.delimiter = Delimiter_Space, .quote = Quote_None, .spaceFlag = false,
+     .cols = 3, .line = "  a  b\tc ", .result = 0, .fields = "a|b|c"},
+    {.delimiter = Delimiter_Space, .quote = Quote_None, .spaceFlag = false,
+     .cols = 1, .line = "", .result = 0, .fields = ""},
+    {.delimiter = Delimiter_Space, .quote = Quote_None, .spaceFlag = false,
+     .cols = 1, .line = " \t ", .result = 0, .fields = ""},
+    {.delimiter = Delimiter_Space, .quote = Quote_None, .spaceFlag = false,
+     .cols = 2, .line = "", .result = 2, .fields = ""},
+    {.delimiter = Delimiter_Space, .quote = Quote_Double, .spaceFlag = false,
+     .cols = 2, .line = "\"x y\" z", .result = 0, .fields = "x y|z"},
+    {.delimiter = Delimiter_Space, .quote = Quote_None, .spaceFlag = false,
+     .cols = 2, .line = "a\"b c", .result = 2, .fields = ""},
+    {.delimiter = Delimiter_Space, .quote = Quote_Double, .spaceFlag = false,
+     .cols = 2, .line = "'a' b", .result = 2, .fields = ""},
+    {.delimiter = Delimiter_Space, .quote = Quote_None, .spaceFlag = false,
+     .cols = 1, .line = "\"a b", .result = 2, .fields = ""},
 };
 
 TEST_F(TextAccessorReadTest, SplitsDelimitedLines) {
@@ -108,8 +143,10 @@ TEST_F(TextAccessorReadTest, SplitsFixedWidthLines) {
     CY number;
   };
   const StTAFORMAT table[] = {
-      {"t", 3, 0, offsetof(Fixed, text), 8, 0, 0},
-      {"n", 2, 0, offsetof(Fixed, number), 8, 1, 0},
+      {.name = "t", .width = 3, .decimals = 0,
+       .offset = offsetof(Fixed, text), .size = 8, .kind = 0, .required = 0},
+      {.name = "n", .width = 2, .decimals = 0,
+       .offset = offsetof(Fixed, number), .size = 8, .kind = 1, .required = 0},
   };
   struct {
     const char* line;
@@ -145,8 +182,10 @@ TEST_F(TextAccessorReadTest, AbsentFieldsAndRequiredColumns) {
     CY number;
   };
   const StTAFORMAT table[] = {
-      {"t", 7, 0, offsetof(Rec, text), 8, 0, 1},
-      {"n", 9, 0, offsetof(Rec, number), 8, 1, 0},
+      {.name = "t", .width = 7, .decimals = 0,
+       .offset = offsetof(Rec, text), .size = 8, .kind = 0, .required = 1},
+      {.name = "n", .width = 9, .decimals = 0,
+       .offset = offsetof(Rec, number), .size = 8, .kind = 1, .required = 0},
   };
   struct {
     const char* line;
@@ -154,11 +193,11 @@ TEST_F(TextAccessorReadTest, AbsentFieldsAndRequiredColumns) {
     const char* text;
     CY number;
   } cases[] = {
-      {",5", 2, "old", 777},       // the required text is absent
-      {"\"\",5", 0, "", 50000},    // a quoted empty text is present
-      {"x,", 0, "x", 777},         // an absent number leaves the slot alone
-      {"x,  ", 0, "x", 777},
-      {"x,\" \"", 0, "x", 777},    // so does a blank one
+      {.line = ",5", .result = 2, .text = "old", .number = 777},  // the required text is absent
+      {.line = "\"\",5", .result = 0, .text = "", .number = 50000},  // a quoted empty text is present
+      {.line = "x,", .result = 0, .text = "x", .number = 777},  // an absent number leaves the slot alone
+      {.line = "x,  ", .result = 0, .text = "x", .number = 777},
+      {.line = "x,\" \"", .result = 0, .text = "x", .number = 777},  // so does a blank one
   };
   for (const auto& c : cases) {
     Rec rec = {"old", 777};
@@ -202,7 +241,9 @@ TEST_F(TextAccessorReadTest, ConvertsNumberTexts) {
       {"922337203685477.5808", 2, 777},
       {"99999999999999999999", 2, 777},
   };
-  const StTAFORMAT table[] = {{"n", 30, 4, 0, 8, 1, 0}};
+  const StTAFORMAT table[] = {
+      {.name = "n", .width = 30, .decimals = 4, .offset = 0, .size = 8, .kind = 1, .required = 0},
+  };
   for (const auto& c : cases) {
     CY value = 777;
     ClTextAccessor acc("NUM", table, 1, &value);
@@ -221,29 +262,33 @@ TEST_F(TextAccessorReadTest, StoresIntoSlotsOfEverySize) {
     long result;
     std::uint64_t bytes;  // the slot's low `size` bytes afterwards
   } cases[] = {
-      {1, 1, "-1", 0, 0xff},
-      {1, 1, "-128", 0, 0x80},
-      {1, 1, "128", 2, 0xaa},  // out of range: refused, not wrapped
-      {2, 1, "255", 0, 0xff},
-      {2, 1, "300", 2, 0xaa},
-      {1, 2, "-32768", 0, 0x8000},
-      {1, 2, "70000", 2, 0xaaaa},
-      {2, 2, "65535.9", 0, 0xffff},   // cut toward zero
-      {1, 4, "-1.9", 0, 0xffffffff},
-      {1, 4, "2147483648", 2, 0xaaaaaaaa},
-      {2, 4, "4294967295", 0, 0xffffffff},
-      {2, 4, "-1", 2, 0xaaaaaaaa},  // no negatives in unsigned slots
-      {2, 8, "123456.78", 0, 123456},
-      {2, 2, "abc", 0, 0},
-      {1, 3, "5", 0, 0xaaaaaa},  // no such slot: unchanged
-      {3, 4, "5", 0, 0xaaaaaaaa},
-      {0, 4, "abc", 0, 0x00636261},
-      {0, 4, "abcd", 2, 0xaaaaaaaa},  // no room for the NUL
+      {.kind = 1, .size = 1, .text = "-1", .result = 0, .bytes = 0xff},
+      {.kind = 1, .size = 1, .text = "-128", .result = 0, .bytes = 0x80},
+      // out of range: refused, not wrapped
+      {.kind = 1, .size = 1, .text = "128", .result = 2, .bytes = 0xaa},
+      {.kind = 2, .size = 1, .text = "255", .result = 0, .bytes = 0xff},
+      {.kind = 2, .size = 1, .text = "300", .result = 2, .bytes = 0xaa},
+      {.kind = 1, .size = 2, .text = "-32768", .result = 0, .bytes = 0x8000},
+      {.kind = 1, .size = 2, .text = "70000", .result = 2, .bytes = 0xaaaa},
+      {.kind = 2, .size = 2, .text = "65535.9", .result = 0, .bytes = 0xffff},  // cut toward zero
+      {.kind = 1, .size = 4, .text = "-1.9", .result = 0, .bytes = 0xffffffff},
+      {.kind = 1, .size = 4, .text = "2147483648", .result = 2, .bytes = 0xaaaaaaaa},
+      {.kind = 2, .size = 4, .text = "4294967295", .result = 0, .bytes = 0xffffffff},
+      // no negatives in unsigned slots
+      {.kind = 2, .size = 4, .text = "-1", .result = 2, .bytes = 0xaaaaaaaa},
+      {.kind = 2, .size = 8, .text = "123456.78", .result = 0, .bytes = 123456},
+      {.kind = 2, .size = 2, .text = "abc", .result = 0, .bytes = 0},
+      {.kind = 1, .size = 3, .text = "5", .result = 0, .bytes = 0xaaaaaa},  // no such slot: unchanged
+      {.kind = 3, .size = 4, .text = "5", .result = 0, .bytes = 0xaaaaaaaa},
+      {.kind = 0, .size = 4, .text = "abc", .result = 0, .bytes = 0x00636261},
+      {.kind = 0, .size = 4, .text = "abcd", .result = 2, .bytes = 0xaaaaaaaa},  // no room for the NUL
   };
   for (const auto& c : cases) {
     unsigned char slot[16];
     std::memset(slot, 0xaa, sizeof slot);
-    const StTAFORMAT table[] = {{"v", 9, 0, 0, c.size, c.kind, 0}};
+    const StTAFORMAT table[] = {
+        {.name = "v", .width = 9, .decimals = 0, .offset = 0, .size = c.size, .kind = c.kind, .required = 0},
+    };
     ClTextAccessor acc("SLOT", table, 1, slot);
     acc.SetMode(Delimiter_Comma, Quote_None);
     ClTextFile file;
@@ -258,7 +303,10 @@ TEST_F(TextAccessorReadTest, StoresIntoSlotsOfEverySize) {
 
 // Two text columns of up to 7 bytes, read from comma lines without quotes:
 // the record, its accessor and the stream it reads.
-const StTAFORMAT kTwo[] = {{"a", 7, 0, 0, 8, 0, 0}, {"b", 7, 0, 8, 8, 0, 0}};
+const StTAFORMAT kTwo[] = {
+    {.name = "a", .width = 7, .decimals = 0, .offset = 0, .size = 8, .kind = 0, .required = 0},
+    {.name = "b", .width = 7, .decimals = 0, .offset = 8, .size = 8, .kind = 0, .required = 0},
+};
 struct TwoColumns {
   struct {
     char a[8];
@@ -378,7 +426,9 @@ TEST_F(TextAccessorReadTest, AtMostOneHundredFields) {
 
 TEST_F(TextAccessorReadTest, ReadFailsOnAStreamThatCannotRead) {
   char slot[8];
-  const StTAFORMAT table[] = {{"a", 7, 0, 0, 8, 0, 0}};
+  const StTAFORMAT table[] = {
+      {.name = "a", .width = 7, .decimals = 0, .offset = 0, .size = 8, .kind = 0, .required = 0},
+  };
   ClTextAccessor acc("ONE", table, 1, slot);
   ClTextFile file;
   ASSERT_EQ(file.Open("C:\\out.txt", TFOpen_Write), 0);
@@ -396,18 +446,23 @@ struct Asset {
   std::int32_t date;
 };
 const StTAFORMAT kAsset[] = {
-    {"Code", 10, 0, offsetof(Asset, code), 12, 0, 1},
-    {"No", 6, 0, offsetof(Asset, no), 2, 1, 1},
-    {"Flag", 3, 0, offsetof(Asset, flag), 1, 2, 0},
-    {"Amount", 21, 4, offsetof(Asset, amount), 8, 1, 0},
-    {"Date", 8, 0, offsetof(Asset, date), 4, 1, 0},
+    {.name = "Code", .width = 10, .decimals = 0,
+     .offset = offsetof(Asset, code), .size = 12, .kind = 0, .required = 1},
+    {.name = "No", .width = 6, .decimals = 0,
+     .offset = offsetof(Asset, no), .size = 2, .kind = 1, .required = 1},
+    {.name = "Flag", .width = 3, .decimals = 0,
+     .offset = offsetof(Asset, flag), .size = 1, .kind = 2, .required = 0},
+    {.name = "Amount", .width = 21, .decimals = 4,
+     .offset = offsetof(Asset, amount), .size = 8, .kind = 1, .required = 0},
+    {.name = "Date", .width = 8, .decimals = 0,
+     .offset = offsetof(Asset, date), .size = 4, .kind = 1, .required = 0},
 };
 
 TEST_F(TextAccessorReadTest, RoundTripInEveryMode) {
   const Asset records[] = {
-      {"A-01-00001", -12, 200, -1234567, 20240131},
-      {"ZZZZZZZZZZ", 32767, 0, kMax, 0},
-      {"0000000000", -32768, 255, -1, -1},
+      {.code = "A-01-00001", .no = -12, .flag = 200, .amount = -1234567, .date = 20240131},
+      {.code = "ZZZZZZZZZZ", .no = 32767, .flag = 0, .amount = kMax, .date = 0},
+      {.code = "0000000000", .no = -32768, .flag = 255, .amount = -1, .date = -1},
   };
   struct {
     _Delimiter delimiter;

@@ -33,63 +33,109 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
 const ColumnCase kColumns[] = {
     // Text: cut at the width, filled in fixed mode, quotes around, nothing escaped.
-    {0, 16, 5, 0, "abc", 0, Delimiter_Comma, Quote_None, "abc"},
-    {0, 16, 3, 0, "abcdefg", 0, Delimiter_Comma, Quote_None, "abc"},
-    {0, 16, 5, 0, "ab", 0, Delimiter_Fixed, Quote_None, "ab   "},
-    {0, 16, 3, 0, "abcdefg", 0, Delimiter_Fixed, Quote_None, "abc"},
-    {0, 16, 5, 0, "", 0, Delimiter_Comma, Quote_None, ""},
-    {0, 16, 5, 0, "", 0, Delimiter_Comma, Quote_Double, "\"\""},
-    {0, 16, 8, 0, "it's", 0, Delimiter_Comma, Quote_Single, "'it's'"},
-    {0, 16, 8, 0, "a,\"b", 0, Delimiter_Comma, Quote_Double, "\"a,\"b\""},
-    {0, 16, 5, 0, "a b", 0, Delimiter_Tab, Quote_Single, "'a b'"},
-    {0, 16, 0, 0, "abc", 0, Delimiter_Comma, Quote_None, ""},
+    {.kind = 0, .size = 16, .width = 5, .decimals = 0, .text = "abc",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "abc"},
+    {.kind = 0, .size = 16, .width = 3, .decimals = 0, .text = "abcdefg",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "abc"},
+    {.kind = 0, .size = 16, .width = 5, .decimals = 0, .text = "ab",
+     .value = 0, .delimiter = Delimiter_Fixed, .quote = Quote_None, .want = "ab   "},
+    {.kind = 0, .size = 16, .width = 3, .decimals = 0, .text = "abcdefg",
+     .value = 0, .delimiter = Delimiter_Fixed, .quote = Quote_None, .want = "abc"},
+    {.kind = 0, .size = 16, .width = 5, .decimals = 0, .text = "",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = ""},
+    {.kind = 0, .size = 16, .width = 5, .decimals = 0, .text = "",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_Double, .want = "\"\""},
+    {.kind = 0, .size = 16, .width = 8, .decimals = 0, .text = "it's",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_Single, .want = "'it's'"},
+    {.kind = 0, .size = 16, .width = 8, .decimals = 0, .text = "a,\"b",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_Double, .want = "\"a,\"b\""},
+    {.kind = 0, .size = 16, .width = 5, .decimals = 0, .text = "a b",
+     .value = 0, .delimiter = Delimiter_Tab, .quote = Quote_Single, .want = "'a b'"},
+    {.kind = 0, .size = 16, .width = 0, .decimals = 0, .text = "abc",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = ""},
     // The cut may split a double-byte character.
-    {0, 16, 3, 0, "\x82\xa0\x82\xa2", 0, Delimiter_Comma, Quote_None, "\x82\xa0\x82"},
+    {.kind = 0, .size = 16, .width = 3, .decimals = 0, .text = "\x82\xa0\x82\xa2",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "\x82\xa0\x82"},
     // A slot without its NUL is never read past its end.
-    {0, 4, 10, 0, "abcdefgh", 0, Delimiter_Comma, Quote_None, "abcd"},
-    {0, 4, 10, 0, "abcdefgh", 0, Delimiter_Fixed, Quote_None, "abcd      "},
-    {0, 20, 32, 0, "abcdefghijklmnopqrstuvwxyz", 0, Delimiter_Comma, Quote_None,
-     "abcdefghijklmnopqrst"},
+    {.kind = 0, .size = 4, .width = 10, .decimals = 0, .text = "abcdefgh",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "abcd"},
+    {.kind = 0, .size = 4, .width = 10, .decimals = 0, .text = "abcdefgh",
+     .value = 0, .delimiter = Delimiter_Fixed, .quote = Quote_None, .want = "abcd      "},
+    {.kind = 0, .size = 20, .width = 32, .decimals = 0, .text = "abcdefghijklmnopqrstuvwxyz",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "abcdefghijklmnopqrst"},
     // Longer texts: the end or the cut anywhere in a run of eight bytes.
-    {0, 32, 11, 0, "abcdefghijklmnopqrst", 0, Delimiter_Comma, Quote_None, "abcdefghijk"},
-    {0, 32, 30, 0, "abcdefgh", 0, Delimiter_Comma, Quote_None, "abcdefgh"},
-    {0, 32, 30, 0, "abcdefghijklmno", 0, Delimiter_Comma, Quote_Double, "\"abcdefghijklmno\""},
-    {0, 32, 30, 0, "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x81\x80", 0, Delimiter_Comma,
-     Quote_None, "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x81\x80"},
-    {0, 32, 16, 0, "abcdefghij", 0, Delimiter_Fixed, Quote_None, "abcdefghij      "},
+    {.kind = 0, .size = 32, .width = 11, .decimals = 0, .text = "abcdefghijklmnopqrst",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "abcdefghijk"},
+    {.kind = 0, .size = 32, .width = 30, .decimals = 0, .text = "abcdefgh",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "abcdefgh"},
+    {.kind = 0, .size = 32, .width = 30, .decimals = 0, .text = "abcdefghijklmno",
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_Double, .want = "\"abcdefghijklmno\""},
+    {.kind = 0, .size = 32, .width = 30, .decimals = 0,
+     .text = "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x81\x80", .value = 0, .delimiter = Delimiter_Comma,
+     .quote = Quote_None, .want = "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x81\x80"},
+    {.kind = 0, .size = 32, .width = 16, .decimals = 0, .text = "abcdefghij",
+     .value = 0, .delimiter = Delimiter_Fixed, .quote = Quote_None, .want = "abcdefghij      "},
     // Signed integers: never quoted, right-aligned in fixed mode, a longer one whole.
-    {1, 1, 4, 0, nullptr, -5, Delimiter_Comma, Quote_None, "-5"},
-    {1, 1, 4, 0, nullptr, -128, Delimiter_Comma, Quote_None, "-128"},
-    {1, 2, 0, 0, nullptr, -32768, Delimiter_Comma, Quote_None, "-32768"},
-    {1, 4, 6, 0, nullptr, 123, Delimiter_Fixed, Quote_None, "   123"},
-    {1, 4, 3, 0, nullptr, 1234567, Delimiter_Fixed, Quote_None, "1234567"},
-    {1, 4, 6, 0, nullptr, -42, Delimiter_Comma, Quote_Double, "-42"},
-    {1, 4, 0, 2, nullptr, 12345, Delimiter_Comma, Quote_None, "12345"},
+    {.kind = 1, .size = 1, .width = 4, .decimals = 0, .text = nullptr,
+     .value = -5, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "-5"},
+    {.kind = 1, .size = 1, .width = 4, .decimals = 0, .text = nullptr,
+     .value = -128, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "-128"},
+    {.kind = 1, .size = 2, .width = 0, .decimals = 0, .text = nullptr,
+     .value = -32768, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "-32768"},
+    {.kind = 1, .size = 4, .width = 6, .decimals = 0, .text = nullptr,
+     .value = 123, .delimiter = Delimiter_Fixed, .quote = Quote_None, .want = "   123"},
+    {.kind = 1, .size = 4, .width = 3, .decimals = 0, .text = nullptr,
+     .value = 1234567, .delimiter = Delimiter_Fixed, .quote = Quote_None, .want = "1234567"},
+    {.kind = 1, .size = 4, .width = 6, .decimals = 0, .text = nullptr,
+     .value = -42, .delimiter = Delimiter_Comma, .quote = Quote_Double, .want = "-42"},
+    {.kind = 1, .size = 4, .width = 0, .decimals = 2, .text = nullptr,
+     .value = 12345, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "12345"},
     // Unsigned integers read the same bytes without a sign.
-    {2, 1, 0, 0, nullptr, -1, Delimiter_Comma, Quote_None, "255"},
-    {2, 2, 0, 0, nullptr, -1, Delimiter_Comma, Quote_None, "65535"},
-    {2, 4, 0, 0, nullptr, -1, Delimiter_Comma, Quote_None, "4294967295"},
-    {2, 4, 12, 0, nullptr, 7, Delimiter_Fixed, Quote_None, "           7"},
+    {.kind = 2, .size = 1, .width = 0, .decimals = 0, .text = nullptr,
+     .value = -1, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "255"},
+    {.kind = 2, .size = 2, .width = 0, .decimals = 0, .text = nullptr,
+     .value = -1, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "65535"},
+    {.kind = 2, .size = 4, .width = 0, .decimals = 0, .text = nullptr,
+     .value = -1, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "4294967295"},
+    {.kind = 2, .size = 4, .width = 12, .decimals = 0, .text = nullptr,
+     .value = 7, .delimiter = Delimiter_Fixed, .quote = Quote_None, .want = "           7"},
     // 64-bit values in ten-thousandths: decimals cut, never rounded; sign kept.
-    {1, 8, 0, 2, nullptr, 12345, Delimiter_Comma, Quote_None, "1.23"},
-    {1, 8, 0, 2, nullptr, 19999, Delimiter_Comma, Quote_Double, "1.99"},
-    {1, 8, 0, 2, nullptr, -5000, Delimiter_Comma, Quote_None, "-0.50"},
-    {1, 8, 0, 3, nullptr, 0, Delimiter_Comma, Quote_None, "0.000"},
-    {1, 8, 0, 0, nullptr, 1230000, Delimiter_Comma, Quote_None, "123"},
-    {1, 8, 0, 4, nullptr, -1, Delimiter_Comma, Quote_None, "-0.0001"},
-    {1, 8, 0, 0, nullptr, -3, Delimiter_Comma, Quote_None, "-0"},
-    {1, 8, 0, 4, nullptr, kMin, Delimiter_Comma, Quote_None, "-922337203685477.5808"},
-    {1, 8, 0, 4, nullptr, kMax, Delimiter_Comma, Quote_None, "922337203685477.5807"},
-    {1, 8, 6, 2, nullptr, 15000, Delimiter_Fixed, Quote_None, "  1.50"},
-    {1, 8, 3, 2, nullptr, 15000, Delimiter_Fixed, Quote_None, "1.50"},
-    {1, 8, 6, 0, nullptr, 15000, Delimiter_Fixed, Quote_None, "     1"},
-    {1, 8, 8, 2, nullptr, -15000, Delimiter_Fixed, Quote_None, "   -1.50"},
+    {.kind = 1, .size = 8, .width = 0, .decimals = 2, .text = nullptr,
+     .value = 12345, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "1.23"},
+    {.kind = 1, .size = 8, .width = 0, .decimals = 2, .text = nullptr,
+     .value = 19999, .delimiter = Delimiter_Comma, .quote = Quote_Double, .want = "1.99"},
+    {.kind = 1, .size = 8, .width = 0, .decimals = 2, .text = nullptr,
+     .value = -5000, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "-0.50"},
+    {.kind = 1, .size = 8, .width = 0, .decimals = 3, .text = nullptr,
+     .value = 0, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "0.000"},
+    {.kind = 1, .size = 8, .width = 0, .decimals = 0, .text = nullptr,
+     .value = 1230000, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "123"},
+    {.kind = 1, .size = 8, .width = 0, .decimals = 4, .text = nullptr,
+     .value = -1, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "-0.0001"},
+    {.kind = 1, .size = 8, .width = 0, .decimals = 0, .text = nullptr,
+     .value = -3, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "-0"},
+    {.kind = 1, .size = 8, .width = 0, .decimals = 4, .text = nullptr,
+     .value = kMin, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "-922337203685477.5808"},
+    {.kind = 1, .size = 8, .width = 0, .decimals = 4, .text = nullptr,
+     .value = kMax, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "922337203685477.5807"},
+    {.kind = 1, .size = 8, .width = 6, .decimals = 2, .text = nullptr,
+     .value = 15000, .delimiter = Delimiter_Fixed, .quote = Quote_None, .want = "  1.50"},
+    {.kind = 1, .size = 8, .width = 3, .decimals = 2, .text = nullptr,
+     .value = 15000, .delimiter = Delimiter_Fixed, .quote = Quote_None, .want = "1.50"},
+    {.kind = 1, .size = 8, .width = 6, .decimals = 0, .text = nullptr,
+     .value = 15000, .delimiter = Delimiter_Fixed, .quote = Quote_None, .want = "     1"},
+    {.kind = 1, .size = 8, .width = 8, .decimals = 2, .text = nullptr,
+     .value = -15000, .delimiter = Delimiter_Fixed, .quote = Quote_None, .want = "   -1.50"},
     // Decimals outside 0..4 are held to that range.
-    {1, 8, 0, 7, nullptr, 19999, Delimiter_Comma, Quote_None, "1.9999"},
-    {1, 8, 0, -1, nullptr, 19999, Delimiter_Comma, Quote_None, "1"},
+    {.kind = 1, .size = 8, .width = 0, .decimals = 7, .text = nullptr,
+     .value = 19999, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "1.9999"},
+    {.kind = 1, .size = 8, .width = 0, .decimals = -1, .text = nullptr,
+     .value = 19999, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = "1"},
     // Combinations no table uses write nothing.
-    {1, 3, 0, 0, nullptr, 5, Delimiter_Comma, Quote_None, ""},
-    {3, 4, 0, 0, nullptr, 5, Delimiter_Comma, Quote_None, ""},
+    {.kind = 1, .size = 3, .width = 0, .decimals = 0, .text = nullptr,
+     .value = 5, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = ""},
+    {.kind = 3, .size = 4, .width = 0, .decimals = 0, .text = nullptr,
+     .value = 5, .delimiter = Delimiter_Comma, .quote = Quote_None, .want = ""},
 };
 
 TEST_F(TextAccessorWriteTest, FormatsEachKindOfColumn) {
@@ -102,7 +148,10 @@ TEST_F(TextAccessorWriteTest, FormatsEachKindOfColumn) {
     } else {
       std::memcpy(buf, &c.value, c.size <= 8 ? c.size : 8);
     }
-    const StTAFORMAT table[] = {{"c", c.width, c.decimals, 0, c.size, c.kind, 0}};
+    const StTAFORMAT table[] = {
+        {.name = "c", .width = c.width, .decimals = c.decimals,
+         .offset = 0, .size = c.size, .kind = c.kind, .required = 0},
+    };
     ClTextAccessor acc("T", table, 1, buf);
     ASSERT_EQ(acc.SetMode(c.delimiter, c.quote), 0);
     std::string got = Written(acc, [&] { EXPECT_EQ(acc.Write(), 0); });
@@ -119,9 +168,12 @@ struct Row3 {
   CY amount;
 };
 const StTAFORMAT kRow3[] = {
-    {"Code", 3, 0, offsetof(Row3, code), 8, 0, 0},
-    {"No", 4, 0, offsetof(Row3, no), 4, 1, 0},
-    {"Amount", 6, 2, offsetof(Row3, amount), 8, 1, 0},
+    {.name = "Code", .width = 3, .decimals = 0,
+     .offset = offsetof(Row3, code), .size = 8, .kind = 0, .required = 0},
+    {.name = "No", .width = 4, .decimals = 0,
+     .offset = offsetof(Row3, no), .size = 4, .kind = 1, .required = 0},
+    {.name = "Amount", .width = 6, .decimals = 2,
+     .offset = offsetof(Row3, amount), .size = 8, .kind = 1, .required = 0},
 };
 
 enum Call { kWrite, kWrite2, kHeading, kHeading2 };
@@ -137,31 +189,53 @@ struct LineCase {
 
 const LineCase kLines[] = {
     // Separators; none after the last column.
-    {Delimiter_Comma, Quote_None, {0, 0, 0}, kWrite, 0, "ab,12,1.50"},
-    {Delimiter_Comma, Quote_Double, {0, 0, 0}, kWrite, 0, "\"ab\",12,1.50"},
-    {Delimiter_Tab, Quote_Single, {0, 0, 0}, kWrite, 0, "'ab'\t12\t1.50"},
-    {Delimiter_Space, Quote_None, {0, 0, 0}, kWrite, 0, "ab 12 1.50"},
-    {Delimiter_Fixed, Quote_None, {0, 0, 0}, kWrite, 0, "ab   12  1.50"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .mask = {0, 0, 0},
+     .call = kWrite, .m = 0, .want = "ab,12,1.50"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_Double, .mask = {0, 0, 0},
+     .call = kWrite, .m = 0, .want = "\"ab\",12,1.50"},
+    {.delimiter = Delimiter_Tab, .quote = Quote_Single, .mask = {0, 0, 0},
+     .call = kWrite, .m = 0, .want = "'ab'\t12\t1.50"},
+    {.delimiter = Delimiter_Space, .quote = Quote_None, .mask = {0, 0, 0},
+     .call = kWrite, .m = 0, .want = "ab 12 1.50"},
+    {.delimiter = Delimiter_Fixed, .quote = Quote_None, .mask = {0, 0, 0},
+     .call = kWrite, .m = 0, .want = "ab   12  1.50"},
     // Empty leading columns, whatever the settings.
-    {Delimiter_Comma, Quote_None, {0, 0, 0}, kWrite2, 0, "ab,12,1.50"},
-    {Delimiter_Comma, Quote_None, {0, 0, 0}, kWrite2, -3, "ab,12,1.50"},
-    {Delimiter_Comma, Quote_None, {0, 0, 0}, kWrite2, 2, "\"\",\"\",ab,12,1.50"},
-    {Delimiter_Fixed, Quote_None, {0, 0, 0}, kWrite2, 1, "\"\",ab   12  1.50"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .mask = {0, 0, 0},
+     .call = kWrite2, .m = 0, .want = "ab,12,1.50"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .mask = {0, 0, 0},
+     .call = kWrite2, .m = -3, .want = "ab,12,1.50"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .mask = {0, 0, 0},
+     .call = kWrite2, .m = 2, .want = "\"\",\"\",ab,12,1.50"},
+    {.delimiter = Delimiter_Fixed, .quote = Quote_None, .mask = {0, 0, 0},
+     .call = kWrite2, .m = 1, .want = "\"\",ab   12  1.50"},
     // Masks: 1 an empty column, 2 one space; fixed mode fills the width.
-    {Delimiter_Comma, Quote_None, {1, 1, 1}, kWrite, 0, ",,"},
-    {Delimiter_Comma, Quote_Double, {2, 2, 2}, kWrite, 0, " , , "},
-    {Delimiter_Comma, Quote_Double, {0, 1, 0}, kWrite, 0, "\"ab\",,1.50"},
-    {Delimiter_Comma, Quote_Double, {0, 2, 0}, kWrite, 0, "\"ab\", ,1.50"},
-    {Delimiter_Comma, Quote_None, {3, 0, 0}, kWrite, 0, ",12,1.50"},
-    {Delimiter_Fixed, Quote_None, {1, 1, 1}, kWrite, 0, "             "},
-    {Delimiter_Fixed, Quote_None, {0, 2, 0}, kWrite, 0, "ab       1.50"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .mask = {1, 1, 1},
+     .call = kWrite, .m = 0, .want = ",,"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_Double, .mask = {2, 2, 2},
+     .call = kWrite, .m = 0, .want = " , , "},
+    {.delimiter = Delimiter_Comma, .quote = Quote_Double, .mask = {0, 1, 0},
+     .call = kWrite, .m = 0, .want = "\"ab\",,1.50"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_Double, .mask = {0, 2, 0},
+     .call = kWrite, .m = 0, .want = "\"ab\", ,1.50"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .mask = {3, 0, 0},
+     .call = kWrite, .m = 0, .want = ",12,1.50"},
+    {.delimiter = Delimiter_Fixed, .quote = Quote_None, .mask = {1, 1, 1},
+     .call = kWrite, .m = 0, .want = "             "},
+    {.delimiter = Delimiter_Fixed, .quote = Quote_None, .mask = {0, 2, 0},
+     .call = kWrite, .m = 0, .want = "ab       1.50"},
     // Headings: two spaces between fixed-mode names, quotes as for text.
-    {Delimiter_Comma, Quote_None, {0, 0, 0}, kHeading, 0, "Code,No,Amount"},
-    {Delimiter_Comma, Quote_Double, {0, 0, 0}, kHeading, 0, "\"Code\",\"No\",\"Amount\""},
-    {Delimiter_Fixed, Quote_None, {0, 0, 0}, kHeading, 0, "Code  No  Amount"},
-    {Delimiter_Comma, Quote_Single, {0, 0, 0}, kHeading2, 1, "\"\",'Code','No','Amount'"},
-    {Delimiter_Fixed, Quote_None, {0, 1, 0}, kHeading, 0, "Code    Amount"},
-    {Delimiter_Comma, Quote_None, {2, 1, 0}, kHeading, 0, " ,,Amount"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .mask = {0, 0, 0},
+     .call = kHeading, .m = 0, .want = "Code,No,Amount"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_Double, .mask = {0, 0, 0},
+     .call = kHeading, .m = 0, .want = "\"Code\",\"No\",\"Amount\""},
+    {.delimiter = Delimiter_Fixed, .quote = Quote_None, .mask = {0, 0, 0},
+     .call = kHeading, .m = 0, .want = "Code  No  Amount"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_Single, .mask = {0, 0, 0},
+     .call = kHeading2, .m = 1, .want = "\"\",'Code','No','Amount'"},
+    {.delimiter = Delimiter_Fixed, .quote = Quote_None, .mask = {0, 1, 0},
+     .call = kHeading, .m = 0, .want = "Code    Amount"},
+    {.delimiter = Delimiter_Comma, .quote = Quote_None, .mask = {2, 1, 0},
+     .call = kHeading, .m = 0, .want = " ,,Amount"},
 };
 
 TEST_F(TextAccessorWriteTest, WritesLinesInEveryMode) {
@@ -205,11 +279,11 @@ TEST_F(TextAccessorWriteTest, ColumnOrderAppliesOnlyWithSelectFlagClear) {
     int count;
     const char* want;
   } cases[] = {
-      {false, twoOfThree, 2, "1.50,ab\r\nAmount,Code\r\n"},
-      {true, twoOfThree, 2, "ab,12,1.50\r\nCode,No,Amount\r\n"},
-      {false, twoOfThree, 0, "ab,12,1.50\r\nCode,No,Amount\r\n"},
+      {.select = false, .order = twoOfThree, .count = 2, .want = "1.50,ab\r\nAmount,Code\r\n"},
+      {.select = true, .order = twoOfThree, .count = 2, .want = "ab,12,1.50\r\nCode,No,Amount\r\n"},
+      {.select = false, .order = twoOfThree, .count = 0, .want = "ab,12,1.50\r\nCode,No,Amount\r\n"},
       // Entries that name no column give empty columns.
-      {false, withBadEntry, 4, "1.50,,,ab\r\nAmount,,,Code\r\n"},
+      {.select = false, .order = withBadEntry, .count = 4, .want = "1.50,,,ab\r\nAmount,,,Code\r\n"},
   };
   for (const auto& c : cases) {
     ClTextAccessor acc("ROW3", kRow3, 3, &rec);
@@ -242,7 +316,8 @@ TEST_F(TextAccessorWriteTest, MaskedRunsInWideDelimitedLines) {
   static StTAFORMAT table[kRows];
   for (int i = 0; i < kRows; ++i) {
     std::snprintf(texts[i], kSlot, "c%03d-%s", i, std::string(196, 'x').c_str());
-    table[i] = {"h", 200, 0, i * kSlot, kSlot, 0, 0};
+    table[i] = {.name = "h", .width = 200, .decimals = 0, .offset = i * kSlot, .size = kSlot, .kind = 0,
+                .required = 0};
   }
   static StTAORDER reversed[kRows];
   for (int i = 0; i < kRows; ++i) reversed[i].index = kRows - 1 - i;
@@ -253,18 +328,18 @@ TEST_F(TextAccessorWriteTest, MaskedRunsInWideDelimitedLines) {
     _Delimiter delimiter;
     bool ordered;
   } cases[] = {
-      {"all empty", [](int) -> unsigned char { return 1; }, Delimiter_Comma, false},
-      {"runs of 1 to 16", [](int i) -> unsigned char { return i % 17 == 0 ? 0 : 1; },
-       Delimiter_Comma, false},
-      {"runs broken by other marks",
-       [](int i) -> unsigned char {
-         return i % 13 == 5 ? 2 : i % 11 == 3 ? 0 : i % 7 == 1 ? 9 : 1;
-       },
-       Delimiter_Tab, false},
-      {"every other", [](int i) -> unsigned char { return i % 2; }, Delimiter_Space, false},
-      {"in column order",
-       [](int i) -> unsigned char { return i % 9 < 6 ? 1 : i % 9 == 6 ? 2 : 0; },
-       Delimiter_Comma, true},
+      {.name = "all empty", .mask = [](int) -> unsigned char { return 1; },
+       .delimiter = Delimiter_Comma, .ordered = false},
+      {.name = "runs of 1 to 16", .mask = [](int i) -> unsigned char { return i % 17 == 0 ? 0 : 1; },
+       .delimiter = Delimiter_Comma, .ordered = false},
+      {.name = "runs broken by other marks",
+       .mask = [](int i) -> unsigned char { return i % 13 == 5 ? 2 : i % 11 == 3 ? 0 : i % 7 == 1 ? 9 : 1; },
+       .delimiter = Delimiter_Tab, .ordered = false},
+      {.name = "every other", .mask = [](int i) -> unsigned char { return i % 2; },
+       .delimiter = Delimiter_Space, .ordered = false},
+      {.name = "in column order",
+       .mask = [](int i) -> unsigned char { return i % 9 < 6 ? 1 : i % 9 == 6 ? 2 : 0; },
+       .delimiter = Delimiter_Comma, .ordered = true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -301,10 +376,10 @@ struct Row4 {
   char s[4][4];
 };
 const StTAFORMAT kRow4[] = {
-    {"K", 1, 0, 0, 4, 0, 0},
-    {"L", 1, 0, 4, 4, 0, 0},
-    {"M", 1, 0, 8, 4, 0, 0},
-    {"N", 1, 0, 12, 4, 0, 0},
+    {.name = "K", .width = 1, .decimals = 0, .offset = 0, .size = 4, .kind = 0, .required = 0},
+    {.name = "L", .width = 1, .decimals = 0, .offset = 4, .size = 4, .kind = 0, .required = 0},
+    {.name = "M", .width = 1, .decimals = 0, .offset = 8, .size = 4, .kind = 0, .required = 0},
+    {.name = "N", .width = 1, .decimals = 0, .offset = 12, .size = 4, .kind = 0, .required = 0},
 };
 
 TEST_F(TextAccessorWriteTest, RotateMovesBlocksWithTheirValues) {
@@ -314,15 +389,19 @@ TEST_F(TextAccessorWriteTest, RotateMovesBlocksWithTheirValues) {
     long result;
     const char* want;  // headings, then values
   } cases[] = {
-      {0, 2, 3, 0, "L,M,K,N\r\nl,m,k,n\r\n"},
-      {1, 3, 3, 0, "K,M,N,L\r\nk,m,n,l\r\n"},
-      {1, 1, 2, 0, "K,L,M,N\r\nk,l,m,n\r\n"},
-      {3, 3, 1, 1, "K,L,M,N\r\nk,l,m,n\r\n"},   // start is the last row
-      {1, 0, 2, 1, "K,L,M,N\r\nk,l,m,n\r\n"},   // target before the block
-      {0, 3, 3, 1, "K,L,M,N\r\nk,l,m,n\r\n"},   // target past the block
-      {2, 2, 3, 1, "K,L,M,N\r\nk,l,m,n\r\n"},   // block past the table
-      {-1, 0, 2, 1, "K,L,M,N\r\nk,l,m,n\r\n"},  // negative start
-      {0, 0, 0, 1, "K,L,M,N\r\nk,l,m,n\r\n"},   // empty block
+      {.start = 0, .to = 2, .count = 3, .result = 0, .want = "L,M,K,N\r\nl,m,k,n\r\n"},
+      {.start = 1, .to = 3, .count = 3, .result = 0, .want = "K,M,N,L\r\nk,m,n,l\r\n"},
+      {.start = 1, .to = 1, .count = 2, .result = 0, .want = "K,L,M,N\r\nk,l,m,n\r\n"},
+      // start is the last row
+      {.start = 3, .to = 3, .count = 1, .result = 1, .want = "K,L,M,N\r\nk,l,m,n\r\n"},
+      // target before the block
+      {.start = 1, .to = 0, .count = 2, .result = 1, .want = "K,L,M,N\r\nk,l,m,n\r\n"},
+      // target past the block
+      {.start = 0, .to = 3, .count = 3, .result = 1, .want = "K,L,M,N\r\nk,l,m,n\r\n"},
+      // block past the table
+      {.start = 2, .to = 2, .count = 3, .result = 1, .want = "K,L,M,N\r\nk,l,m,n\r\n"},
+      {.start = -1, .to = 0, .count = 2, .result = 1, .want = "K,L,M,N\r\nk,l,m,n\r\n"},  // negative start
+      {.start = 0, .to = 0, .count = 0, .result = 1, .want = "K,L,M,N\r\nk,l,m,n\r\n"},  // empty block
   };
   for (const auto& c : cases) {
     ClTextAccessor acc("ROW4", kRow4, 4, &rec);
@@ -412,7 +491,8 @@ TEST_F(TextAccessorWriteTest, LinesLongerThanTheLineBufferArriveWhole) {
   StTAFORMAT table[10];
   for (int i = 0; i < 10; ++i) {
     std::snprintf(texts[i], sizeof texts[i], "c%d", i);
-    table[i] = {"x", 1000, 0, i * 8, 8, 0, 0};
+    table[i] = {.name = "x", .width = 1000, .decimals = 0, .offset = i * 8, .size = 8, .kind = 0,
+                .required = 0};
   }
   ClTextAccessor acc("WIDE", table, 10, texts);
   std::string got = Written(acc, [&] {
@@ -426,9 +506,12 @@ TEST_F(TextAccessorWriteTest, LinesLongerThanTheLineBufferArriveWhole) {
   // Single columns wider than the line buffer.
   Row3 rec = {"ab", -12, 15000};
   const StTAFORMAT huge[] = {
-      {"Code", 9000, 0, offsetof(Row3, code), 8, 0, 0},
-      {"No", 9000, 0, offsetof(Row3, no), 4, 1, 0},
-      {"Amount", 9000, 2, offsetof(Row3, amount), 8, 1, 0},
+      {.name = "Code", .width = 9000, .decimals = 0,
+       .offset = offsetof(Row3, code), .size = 8, .kind = 0, .required = 0},
+      {.name = "No", .width = 9000, .decimals = 0,
+       .offset = offsetof(Row3, no), .size = 4, .kind = 1, .required = 0},
+      {.name = "Amount", .width = 9000, .decimals = 2,
+       .offset = offsetof(Row3, amount), .size = 8, .kind = 1, .required = 0},
   };
   ClTextAccessor wide("HUGE", huge, 3, &rec);
   EXPECT_EQ(Written(wide, [&] { EXPECT_EQ(wide.Write(), 0); }),
@@ -459,7 +542,9 @@ TEST_F(TextAccessorWriteTest, WithoutAnOpenStreamEveryWriterFails) {
 
 TEST_F(TextAccessorWriteTest, StreamFailureIsReportedByEveryLaterWrite) {
   char text[8] = "x";
-  const StTAFORMAT table[] = {{"x", 1000, 0, 0, 8, 0, 0}};
+  const StTAFORMAT table[] = {
+      {.name = "x", .width = 1000, .decimals = 0, .offset = 0, .size = 8, .kind = 0, .required = 0},
+  };
   ClTextAccessor acc("WIDE", table, 1, text);
   ClTextFile file;
   ASSERT_EQ(file.Open("C:\\out.txt", TFOpen_Write | TFOpen_Overwrite), 0);
@@ -497,7 +582,9 @@ TEST_F(TextAccessorWriteTest, LostBufferStopsTheWriterBeforeTheNextHandOver) {
     }
   };
   char text[24] = "abcdefghijklmnopqrs";
-  const StTAFORMAT table[] = {{"x", 20, 0, 0, 24, 0, 0}};
+  const StTAFORMAT table[] = {
+      {.name = "x", .width = 20, .decimals = 0, .offset = 0, .size = 24, .kind = 0, .required = 0},
+  };
   ClTextAccessor acc("LINE", table, 1, text);
   acc.SetMode(Delimiter_Comma, Quote_None);
   ClTextFile file;

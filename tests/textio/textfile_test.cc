@@ -27,17 +27,19 @@ TEST_F(TextFileTest, OpenModes) {
     long result;
     const char* after;  // the file after writing one record and closing; null: absent
   } cases[] = {
-      {TFOpen_Write, false, 0, "new\r\n"},
-      {TFOpen_Write, true, -1000, "old\r\n"},  // refused, untouched
-      {TFOpen_Write | TFOpen_Overwrite, true, 0, "new\r\n"},
-      {TFOpen_Write | TFOpen_Append, true, 0, "old\r\nnew\r\n"},
-      {TFOpen_Write | TFOpen_Append, false, 0, "new\r\n"},
-      {TFOpen_Write | TFOpen_Append | TFOpen_Overwrite, true, 0, "new\r\n"},
-      {TFOpen_Read | TFOpen_Write, false, 0, "new\r\n"},  // writing wins
-      {TFOpen_Read, false, -1000, nullptr},               // nothing created
-      {TFOpen_Read, true, 0, "old\r\n"},
-      {TFOpen_Overwrite, true, -1000, "old\r\n"},         // neither read nor write
-      {0, false, -1000, nullptr},
+      {.mode = TFOpen_Write, .exists = false, .result = 0, .after = "new\r\n"},
+      {.mode = TFOpen_Write, .exists = true, .result = -1000, .after = "old\r\n"},  // refused, untouched
+      {.mode = TFOpen_Write | TFOpen_Overwrite, .exists = true, .result = 0, .after = "new\r\n"},
+      {.mode = TFOpen_Write | TFOpen_Append, .exists = true, .result = 0, .after = "old\r\nnew\r\n"},
+      {.mode = TFOpen_Write | TFOpen_Append, .exists = false, .result = 0, .after = "new\r\n"},
+      {.mode = TFOpen_Write | TFOpen_Append | TFOpen_Overwrite,
+       .exists = true, .result = 0, .after = "new\r\n"},
+      {.mode = TFOpen_Read | TFOpen_Write, .exists = false, .result = 0, .after = "new\r\n"},  // writing wins
+      {.mode = TFOpen_Read, .exists = false, .result = -1000, .after = nullptr},  // nothing created
+      {.mode = TFOpen_Read, .exists = true, .result = 0, .after = "old\r\n"},
+      // neither read nor write
+      {.mode = TFOpen_Overwrite, .exists = true, .result = -1000, .after = "old\r\n"},
+      {.mode = 0, .exists = false, .result = -1000, .after = nullptr},
   };
   for (const auto& c : cases) {
     if (c.exists) {

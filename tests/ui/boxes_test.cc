@@ -40,13 +40,20 @@ TEST_F(BoxesTest, StylesGiveIconsButtonsAndAnswers) {
     QMessageBox::StandardButton defaultButton;
     int result;
   } cases[] = {
-      {MB_OK | MB_ICONINFORMATION, IDOK, QMessageBox::Information, {"OK"}, QMessageBox::Ok, IDOK},
-      {MB_OK | MB_ICONEXCLAMATION, IDOK, QMessageBox::Warning, {"OK"}, QMessageBox::Ok, IDOK},
-      {MB_YESNO | MB_ICONQUESTION, IDYES, QMessageBox::Question, {"はい(&Y)", "いいえ(&N)"}, QMessageBox::Yes, IDYES},
-      {MB_YESNO | MB_ICONQUESTION, IDNO, QMessageBox::Question, {"はい(&Y)", "いいえ(&N)"}, QMessageBox::Yes, IDNO},
-      {MB_YESNO | MB_ICONQUESTION | 0x100, 0, QMessageBox::Question, {"はい(&Y)", "いいえ(&N)"}, QMessageBox::No, IDNO},
-      {0x01 | 0x10, 0, QMessageBox::Critical, {"OK", "キャンセル"}, QMessageBox::Ok, IDCANCEL},
-      {MB_OK, 0, QMessageBox::NoIcon, {"OK"}, QMessageBox::Ok, IDOK},
+      {.style = MB_OK | MB_ICONINFORMATION, .answer = IDOK, .icon = QMessageBox::Information,
+       .buttons = {"OK"}, .defaultButton = QMessageBox::Ok, .result = IDOK},
+      {.style = MB_OK | MB_ICONEXCLAMATION, .answer = IDOK, .icon = QMessageBox::Warning,
+       .buttons = {"OK"}, .defaultButton = QMessageBox::Ok, .result = IDOK},
+      {.style = MB_YESNO | MB_ICONQUESTION, .answer = IDYES, .icon = QMessageBox::Question,
+       .buttons = {"はい(&Y)", "いいえ(&N)"}, .defaultButton = QMessageBox::Yes, .result = IDYES},
+      {.style = MB_YESNO | MB_ICONQUESTION, .answer = IDNO, .icon = QMessageBox::Question,
+       .buttons = {"はい(&Y)", "いいえ(&N)"}, .defaultButton = QMessageBox::Yes, .result = IDNO},
+      {.style = MB_YESNO | MB_ICONQUESTION | 0x100, .answer = 0, .icon = QMessageBox::Question,
+       .buttons = {"はい(&Y)", "いいえ(&N)"}, .defaultButton = QMessageBox::No, .result = IDNO},
+      {.style = 0x01 | 0x10, .answer = 0, .icon = QMessageBox::Critical,
+       .buttons = {"OK", "キャンセル"}, .defaultButton = QMessageBox::Ok, .result = IDCANCEL},
+      {.style = MB_OK, .answer = 0, .icon = QMessageBox::NoIcon,
+       .buttons = {"OK"}, .defaultButton = QMessageBox::Ok, .result = IDOK},
   };
   int unanswered = 0;
   for (const auto& c : cases) {

@@ -10,9 +10,11 @@
 #include <functional>
 
 #include "dialog/conditiondlg.h"
+#include "dialog/messages.h"
 #include "hoststub/admin.h"
 #include "qt_env.h"
 #include "ui/answers.h"
+#include "ui/cp932text.h"
 #include "ui/qtframe.h"
 
 namespace {
@@ -80,7 +82,7 @@ TEST_F(ConditionDlgQtTest, TypeRefuseBrowseAndExecute) {
 
     QtAnswerScript::QueueMessage(IDOK);
     Key(Qt::Key_F12);  // "*" is refused; back in the field, all selected
-    EXPECT_EQ(LastMessage(), QStringLiteral("データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。"));
+    EXPECT_EQ(LastMessage(), QtFromCp932(MessageText(Message_InvalidChar)));
     EXPECT_EQ(QtAnswerScript::Messages().back().icon, QMessageBox::Warning);
     EXPECT_EQ(frame_.GetFocus(), 1007);
     EXPECT_EQ(static_cast<QLineEdit*>(frame_.Control(1007))->selectedText(), Field());
@@ -113,7 +115,7 @@ TEST_F(ConditionDlgQtTest, EscAndCloseBoxCancelWithTheMessage) {
     });
     EXPECT_EQ(result, 1006);
     ASSERT_EQ(QtAnswerScript::Messages().size(), 1u);
-    EXPECT_EQ(LastMessage(), QStringLiteral("｢減価償却｣の集計を中止します。"));
+    EXPECT_EQ(LastMessage(), QtFromCp932(MessageText(Message_Cancelled)));
     EXPECT_EQ(QtAnswerScript::Messages().back().icon, QMessageBox::Information);
     EXPECT_EQ(QtAnswerScript::Messages().back().caption, QStringLiteral("減価償却"));
   }
@@ -145,7 +147,7 @@ TEST_F(ConditionDlgQtTest, PastResultsAreRefusedBeforeTheWindowShows) {
   EXPECT_EQ(dlg_.DoModal(), 1006);
   ASSERT_EQ(QtAnswerScript::Messages().size(), 1u);
   EXPECT_EQ(LastMessage(),
-            QStringLiteral("過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。"));
+            QtFromCp932(MessageText(Message_PastData)));
 }
 
 }  // namespace

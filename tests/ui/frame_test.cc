@@ -149,12 +149,16 @@ TEST_F(FrameTest, BuildsTemplate130) {
     const char* caption;
     int x, y, cx, cy;
   } controls[] = {
-      {1000, "QLabel", "事業所名", 7, 7, 35, 12},       {kCompany, "QLabel", "Static", 59, 7, 189, 12},
-      {1001, "QLabel", "会計期間", 7, 26, 35, 12},      {kPeriod, "QLabel", "Static", 59, 25, 189, 12},
-      {kGroup, "QGroupBox", "出力先(&O)", 7, 47, 241, 35}, {kPath, "QLineEdit", "", 10, 62, 170, 12},
-      {kBrowse, "QPushButton", "参照(&D)...", 186, 61, 57, 14},
-      {kExecute, "QPushButton", "実行(F12)", 129, 86, 57, 14},
-      {kCancel, "QPushButton", "キャンセル(Esc)", 191, 86, 57, 14},
+      {.id = 1000, .type = "QLabel", .caption = "事業所名", .x = 7, .y = 7, .cx = 35, .cy = 12},
+      {.id = kCompany, .type = "QLabel", .caption = "Static", .x = 59, .y = 7, .cx = 189, .cy = 12},
+      {.id = 1001, .type = "QLabel", .caption = "会計期間", .x = 7, .y = 26, .cx = 35, .cy = 12},
+      {.id = kPeriod, .type = "QLabel", .caption = "Static", .x = 59, .y = 25, .cx = 189, .cy = 12},
+      {.id = kGroup, .type = "QGroupBox", .caption = "出力先(&O)", .x = 7, .y = 47, .cx = 241, .cy = 35},
+      {.id = kPath, .type = "QLineEdit", .caption = "", .x = 10, .y = 62, .cx = 170, .cy = 12},
+      {.id = kBrowse, .type = "QPushButton", .caption = "参照(&D)...", .x = 186, .y = 61, .cx = 57, .cy = 14},
+      {.id = kExecute, .type = "QPushButton", .caption = "実行(F12)", .x = 129, .y = 86, .cx = 57, .cy = 14},
+      {.id = kCancel, .type = "QPushButton", .caption = "キャンセル(Esc)",
+       .x = 191, .y = 86, .cx = 57, .cy = 14},
   };
   for (const auto& c : controls) {
     SCOPED_TRACE(c.id);
@@ -252,25 +256,26 @@ TEST_F(FrameTest, KeyTable) {
     Qt::KeyboardModifiers mods;
     const char* log;
   } cases[] = {
-      {kPath, Qt::Key_F12, Qt::NoModifier, "key 7B @1007 | execute"},
-      {kCancel, Qt::Key_F12, Qt::NoModifier, "key 7B @1006 | execute"},
-      {kPath, Qt::Key_F12, Qt::ShiftModifier, "key 7B @1007 S"},
-      {kExecute, Qt::Key_F12, Qt::ControlModifier, "key 7B @1005 C"},
-      {kPath, Qt::Key_F12, Qt::AltModifier, "key 7B @1007 A"},
-      {kPath, Qt::Key_Escape, Qt::NoModifier, "key 1B @1007 | cmd 2"},
-      {kBrowse, Qt::Key_Escape, Qt::NoModifier, "key 1B @1008 | cmd 2"},
-      {kPath, Qt::Key_Return, Qt::NoModifier, "key 0D @1007"},
-      {kPath, Qt::Key_Enter, Qt::KeypadModifier, "key 0D @1007"},
-      {kPath, Qt::Key_Return, Qt::ShiftModifier, "key 0D @1007 S"},
-      {kPath, Qt::Key_Return, Qt::ControlModifier, "key 0D @1007 C"},
-      {kBrowse, Qt::Key_Return, Qt::NoModifier, "key 0D @1008 | cmd 1008"},
-      {kExecute, Qt::Key_Return, Qt::NoModifier, "key 0D @1005 | cmd 1005"},
-      {kCancel, Qt::Key_Return, Qt::NoModifier, "key 0D @1006 | cmd 1006"},
-      {kCancel, Qt::Key_Return, Qt::ShiftModifier, "key 0D @1006 S | cmd 1006"},
-      {kExecute, Qt::Key_Space, Qt::NoModifier, "key 20 @1005 | cmd 1005"},
-      {kPath, Qt::Key_D, Qt::AltModifier, "key 44 @1007 A | cmd 1008"},
-      {kExecute, Qt::Key_D, Qt::AltModifier, "key 44 @1005 A | cmd 1008"},
-      {kPath, Qt::Key_X, Qt::AltModifier, "key 58 @1007 A"},
+      {.focus = kPath, .key = Qt::Key_F12, .mods = Qt::NoModifier, .log = "key 7B @1007 | execute"},
+      {.focus = kCancel, .key = Qt::Key_F12, .mods = Qt::NoModifier, .log = "key 7B @1006 | execute"},
+      {.focus = kPath, .key = Qt::Key_F12, .mods = Qt::ShiftModifier, .log = "key 7B @1007 S"},
+      {.focus = kExecute, .key = Qt::Key_F12, .mods = Qt::ControlModifier, .log = "key 7B @1005 C"},
+      {.focus = kPath, .key = Qt::Key_F12, .mods = Qt::AltModifier, .log = "key 7B @1007 A"},
+      {.focus = kPath, .key = Qt::Key_Escape, .mods = Qt::NoModifier, .log = "key 1B @1007 | cmd 2"},
+      {.focus = kBrowse, .key = Qt::Key_Escape, .mods = Qt::NoModifier, .log = "key 1B @1008 | cmd 2"},
+      {.focus = kPath, .key = Qt::Key_Return, .mods = Qt::NoModifier, .log = "key 0D @1007"},
+      {.focus = kPath, .key = Qt::Key_Enter, .mods = Qt::KeypadModifier, .log = "key 0D @1007"},
+      {.focus = kPath, .key = Qt::Key_Return, .mods = Qt::ShiftModifier, .log = "key 0D @1007 S"},
+      {.focus = kPath, .key = Qt::Key_Return, .mods = Qt::ControlModifier, .log = "key 0D @1007 C"},
+      {.focus = kBrowse, .key = Qt::Key_Return, .mods = Qt::NoModifier, .log = "key 0D @1008 | cmd 1008"},
+      {.focus = kExecute, .key = Qt::Key_Return, .mods = Qt::NoModifier, .log = "key 0D @1005 | cmd 1005"},
+      {.focus = kCancel, .key = Qt::Key_Return, .mods = Qt::NoModifier, .log = "key 0D @1006 | cmd 1006"},
+      {.focus = kCancel, .key = Qt::Key_Return,
+       .mods = Qt::ShiftModifier, .log = "key 0D @1006 S | cmd 1006"},
+      {.focus = kExecute, .key = Qt::Key_Space, .mods = Qt::NoModifier, .log = "key 20 @1005 | cmd 1005"},
+      {.focus = kPath, .key = Qt::Key_D, .mods = Qt::AltModifier, .log = "key 44 @1007 A | cmd 1008"},
+      {.focus = kExecute, .key = Qt::Key_D, .mods = Qt::AltModifier, .log = "key 44 @1005 A | cmd 1008"},
+      {.focus = kPath, .key = Qt::Key_X, .mods = Qt::AltModifier, .log = "key 58 @1007 A"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.log);

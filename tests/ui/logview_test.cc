@@ -51,10 +51,11 @@ TEST(LogCounts, EntriesByTag) {
     const char* text;
     int entries, errors, warnings;
   } cases[] = {
-      {"", 0, 0, 0},
-      {"\n＜ERROR＞\nx\n\n＜WARNING＞\ny\n\n＜ERROR＞\nz\n", 3, 2, 1},
+      {.text = "", .entries = 0, .errors = 0, .warnings = 0},
+      {.text = "\n＜ERROR＞\nx\n\n＜WARNING＞\ny\n\n＜ERROR＞\nz\n",
+       .entries = 3, .errors = 2, .warnings = 1},
       // A tag inside a message line is no tag line.
-      {"資産名称｢＜ERROR＞｣\n＜WARNING＞ \n", 1, 0, 1},
+      {.text = "資産名称｢＜ERROR＞｣\n＜WARNING＞ \n", .entries = 1, .errors = 0, .warnings = 1},
   };
   for (const auto& t : cases) {
     const StLogCounts c = QtCountLogEntries(QString::fromUtf8(t.text));
