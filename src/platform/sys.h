@@ -1,7 +1,9 @@
 // The operating-system calls behind the platform layer, and the stand-in
 // host's few calls about files: the one seam between the system and the
 // rest of the program, so that another system's implementation of these
-// functions is all a port needs. No other file includes a system header.
+// functions is all a port needs. Apart from the Qt window layer, no other
+// file of the program includes a system header (a test sees to that); this
+// one includes none either, so its callers see only its own types.
 //
 // Each wrapper that can fail in a way its caller must handle passes its
 // fault point (fault.h) first, retries calls that a signal interrupted, and
