@@ -1,8 +1,6 @@
 #include "hoststub/admin.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -20,13 +18,14 @@
 #include "hoststub/ledgerout.h"
 #include "hoststub/statement.h"
 #include "platform/mbcs.h"
+#include "platform/sys.h"
 #include "platform/winworld.h"
 
 namespace {
 
 bool Exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  plsys::Status st;
+  return plsys::Stat(path.c_str(), true, &st) == 0;
 }
 
 // Creates `path` and its parents.
@@ -37,12 +36,14 @@ StHostStatus MakeFolders(const std::string& path) {
     std::size_t slash = path.find('/', i);
     if (slash == std::string::npos) slash = path.size();
     part = path.substr(0, slash);
-    if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-      return StHostStatus::Error("cannot create the folder " + part + ": " + std::strerror(errno));
+    if (part.empty()) {
+    } else if (const int err = plsys::Mkdir(part.c_str()); err != 0 && err != EEXIST) {
+      return StHostStatus::Error("cannot create the folder " + part + ": " + std::strerror(err));
+    }
     i = slash + 1;
   }
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+  plsys::Status st;
+  if (plsys::Stat(path.c_str(), true, &st) != 0 || !st.isFolder)
     return StHostStatus::Error(path + " is not a folder");
   return StHostStatus::Ok();
 }
@@ -225,8 +226,8 @@ StHostStatus Rebuild(const std::string& home, const std::string& path,
     if (opened.code() == SQLITE_BUSY || opened.code() == SQLITE_LOCKED) return opened;
   }
   std::string fresh = path + ".new";
-  ::unlink(fresh.c_str());
-  ::unlink((fresh + "-journal").c_str());
+  plsys::Unlink(fresh.c_str());
+  plsys::Unlink((fresh + "-journal").c_str());
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
@@ -242,15 +243,15 @@ StHostStatus Rebuild(const std::string& home, const std::string& path,
     if (s.ok()) s = fill(db);
     if (s.ok()) s = tx.Commit();
     if (!s.ok()) {
-      ::unlink(fresh.c_str());
+      plsys::Unlink(fresh.c_str());
       return s;
     }
   }
-  ::unlink((path + "-journal").c_str());  // a stale journal must not meet the new file
-  if (::rename(fresh.c_str(), path.c_str()) != 0) {
+  plsys::Unlink((path + "-journal").c_str());  // a stale journal must not meet the new file
+  if (const int err = plsys::Rename(fresh.c_str(), path.c_str()); err != 0) {
     std::string why =
-        "cannot put the new database in place at " + path + ": " + std::strerror(errno);
-    ::unlink(fresh.c_str());
+        "cannot put the new database in place at " + path + ": " + std::strerror(err);
+    plsys::Unlink(fresh.c_str());
     return StHostStatus::Error(std::move(why));
   }
   return StHostStatus::Ok(std::move(note));

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -106,7 +105,7 @@ StHostStatus HostSqliteError(sqlite3* db, std::string_view what) {
 
 StHostStatus HostDbOpenFile(const std::string& path, sqlite3** db) {
   *db = nullptr;
-  struct stat st;
+  plsys::Status st;
   if (const int err = plsys::Stat(path.c_str(), true, &st); err != 0) {
     // Only a name that is not there is missing; a folder on the way that
     // may not be searched, or a failing disk, leaves a database that may
@@ -120,7 +119,7 @@ StHostStatus HostDbOpenFile(const std::string& path, sqlite3** db) {
         "the host database " + path + " cannot be read: " + std::strerror(err),
         kHostErrNoDatabase);
   }
-  if (!S_ISREG(st.st_mode))
+  if (!st.isFile)
     return StHostStatus::Error("the host database " + path + " is not a file", kHostErrNoDatabase);
   // A connection is only ever used by one thread at a time (the host is
   // called from the program's one thread), so it goes without SQLite's

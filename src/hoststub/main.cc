@@ -12,6 +12,7 @@
 #include "hoststub/admin.h"
 #include "platform/fileapi.h"
 #include "platform/mbcs.h"
+#include "platform/sys.h"
 #include "platform/winworld.h"
 #include "quill_version.h"
 
@@ -119,7 +120,7 @@ int Report(const StHostStatus& s) {
 // Creates the host's folders on the home's C: drive, so the programs can
 // write into them. Failures only warn: the database is already right.
 void MakeHostFolders(const std::string& home) {
-  setenv("QUILL_HOME", home.c_str(), 1);
+  plsys::SetEnv("QUILL_HOME", home.c_str());
   PlWorldReload();  // lays out drive C when it lies inside the home
   HostReset();
   for (_FolderType type : {FolderType_Data, FolderType_Settings}) {

@@ -1,9 +1,9 @@
 #include "platform/bigtable.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <cstdlib>
+
+#include "platform/sys.h"
 
 namespace {
 
@@ -15,13 +15,7 @@ constexpr std::size_t kMappedMin = std::size_t{4} << 20;
 
 void* PlBigTableAlloc(std::size_t bytes) {
   if (bytes < kMappedMin) return std::calloc(1, bytes);
-  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
-#ifdef MADV_HUGEPAGE
-  // Only advice: where it is refused the table works in small pages.
-  madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-  return p;
+  return plsys::MapMemory(bytes);
 }
 
 void PlBigTableTrim(void* block, std::size_t bytes, std::size_t upTo) {
@@ -31,7 +25,7 @@ void PlBigTableTrim(void* block, std::size_t bytes, std::size_t upTo) {
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);
   const std::uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
   const std::uintptr_t to = (start + (upTo < bytes ? upTo : bytes)) & ~(kHuge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  if (to > from) plsys::DiscardMemory(reinterpret_cast<void*>(from), to - from);
 }
 
 void PlBigTableFree(void* block, std::size_t bytes) {
@@ -40,5 +34,5 @@ void PlBigTableFree(void* block, std::size_t bytes) {
     std::free(block);
     return;
   }
-  munmap(block, bytes);
+  plsys::UnmapMemory(block, bytes);
 }

@@ -1,21 +1,14 @@
 #include "platform/clock.h"
 
-#include <cstdlib>
-#include <ctime>
+#include "platform/sys.h"
 
-DWORD GetTickCount() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
-                           static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
-  return static_cast<DWORD>(ms);
-}
+DWORD GetTickCount() { return static_cast<DWORD>(plsys::MonotonicMs()); }
 
 namespace {
 
 // QUILL_TODAY=yyyymmdd with a plausible month and day; false otherwise.
 bool FixedToday(int* year, int* month, int* day) {
-  const char* s = std::getenv("QUILL_TODAY");
+  const char* s = plsys::Env("QUILL_TODAY");
   if (s == nullptr) return false;
   int v = 0;
   for (int i = 0; i < 8; ++i) {
@@ -35,10 +28,5 @@ bool FixedToday(int* year, int* month, int* day) {
 
 void PlLocalDate(int* year, int* month, int* day) {
   if (FixedToday(year, month, day)) return;
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  *year = tm.tm_year + 1900;
-  *month = tm.tm_mon + 1;
-  *day = tm.tm_mday;
+  plsys::LocalDate(year, month, day);
 }

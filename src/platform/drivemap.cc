@@ -1,12 +1,5 @@
 #include "platform/drivemap.h"
 
-#include <limits.h>
-#include <pwd.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string_view>
 
 #include "platform/inifile.h"
@@ -20,16 +13,15 @@ namespace {
 PlWorld g_world;
 
 std::string DefaultHome() {
-  if (const char* q = getenv("QUILL_HOME"); q != nullptr && *q != '\0')
+  if (const char* q = plsys::Env("QUILL_HOME"); q != nullptr && *q != '\0')
     return PlMakeAbsolute(q, PlCurrentWorkingDir());
-  const char* home = getenv("HOME");
+  const char* home = plsys::Env("HOME");
   std::string h;
   if (home != nullptr && *home != '\0') {
     h = home;
-  } else if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-    h = pw->pw_dir;
   } else {
-    h = "/tmp";
+    h = plsys::UserHome();
+    if (h.empty()) h = "/tmp";
   }
   return PlMakeAbsolute(h + "/.quill", PlCurrentWorkingDir());
 }
@@ -137,7 +129,7 @@ void DefaultCurrentFolder(PlWorld* w) {
 
 // mkdir -p; a folder that cannot be made only costs what needs it later.
 void MakeFolders(const std::string& path) {
-  struct stat st;
+  plsys::Status st;
   if (plsys::Stat(path.c_str(), true, &st) == 0) return;
   const std::size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0) MakeFolders(path.substr(0, slash));
@@ -145,7 +137,7 @@ void MakeFolders(const std::string& path) {
 }
 
 std::string LogViewerPath() {
-  if (const char* v = getenv("QUILL_LOGVIEW"); v != nullptr && *v != '\0')
+  if (const char* v = plsys::Env("QUILL_LOGVIEW"); v != nullptr && *v != '\0')
     return PlMakeAbsolute(v, PlCurrentWorkingDir());
   std::string exe = PlExecutablePath();
   const std::size_t slash = exe.rfind('/');
@@ -155,9 +147,10 @@ std::string LogViewerPath() {
   // links to the viewer counts as the viewer itself, so every program of an
   // installation points the link at the same file.
   std::string viewer = PlJoinPosix(dir, "quill-logview");
-  if (access(viewer.c_str(), F_OK) != 0) viewer = PlNormalizePosix(dir + "/../bin/quill-logview");
-  char real[PATH_MAX];
-  if (realpath(viewer.c_str(), real) != nullptr) return real;
+  if (plsys::Access(viewer.c_str(), plsys::kExists) != 0)
+    viewer = PlNormalizePosix(dir + "/../bin/quill-logview");
+  std::string real;
+  if (plsys::RealPath(viewer.c_str(), &real) == 0) return real;
   return viewer;
 }
 
@@ -169,14 +162,14 @@ std::string LogViewerPath() {
 void LayOutWindowsDrive(PlWorld* w) {
   const PlDrive& c = w->drives[PlDriveIndex(w->windowsDrive)];
   if (!c.present || c.root.empty()) return;
-  struct stat st;
+  plsys::Status st;
   if (plsys::Stat(c.root.c_str(), true, &st) != 0) {
     const bool inHome = c.root.size() > w->home.size() &&
                         c.root.compare(0, w->home.size(), w->home) == 0 &&
                         c.root[w->home.size()] == '/';
-    if (!inHome || plsys::Stat(w->home.c_str(), true, &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    if (!inHome || plsys::Stat(w->home.c_str(), true, &st) != 0 || !st.isFolder) return;
     MakeFolders(c.root);
-  } else if (!S_ISDIR(st.st_mode)) {
+  } else if (!st.isFolder) {
     return;
   }
   const std::string drive(1, w->windowsDrive);
@@ -188,15 +181,13 @@ void LayOutWindowsDrive(PlWorld* w) {
   if (!PlMapPath((accessories + "\\Wordpad.exe").c_str(), &path)) return;
   const std::string target = LogViewerPath();
   if (plsys::Stat(path.c_str(), false, &st) == 0) {
-    if (!S_ISLNK(st.st_mode)) return;  // something of the user's own: left alone
-    char buf[PATH_MAX];
-    const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
-    if (n >= 0 && std::string_view(buf, static_cast<std::size_t>(n)) == target) return;
-    unlink(path.c_str());
+    if (!st.isLink) return;  // something of the user's own: left alone
+    std::string old;
+    if (plsys::ReadLink(path.c_str(), &old) == 0 && old == target) return;
+    plsys::Unlink(path.c_str());
   }
-  if (symlink(target.c_str(), path.c_str()) != 0) {
-    // Not fatal: only the log viewer launch will fail.
-  }
+  // Not fatal when it fails: only the log viewer launch will.
+  (void)plsys::SymLink(target.c_str(), path.c_str());
 }
 
 }  // namespace

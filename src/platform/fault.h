@@ -5,11 +5,13 @@
 // then on fails as the operating system would (errno EIO, or ENOSPC for
 // writes), once. Nothing is armed in production, where every check is a load
 // and a compare. Fault tests loop N = 1, 2, ... until the operation under test
-// completes without reaching the armed call. The layer's calls to the
-// operating system about files, folders, processes and the random source
-// are made in sys.h, each passing one of these points; a call that cannot
-// fail in a way a caller could act on (waiting for a started process, the
-// write whose point its caller passed) is named there as passing none.
+// completes without reaching the armed call. Every call to the operating
+// system, of the platform layer and of the stand-in host, is made in sys.h;
+// each one about files, folders, links, processes and the random source
+// passes one of these points. A call that cannot fail in a way a caller
+// could act on (waiting for a started process, the write whose point its
+// caller passed, closing a folder, the clock, the environment, signal masks,
+// memory, character set conversion) is named there as passing none.
 //
 // One table holds every point: the platform's below PlFault_Count, and from
 // PlFault_FirstHost on the stand-in host's own (hoststub/admin.h names them),
@@ -27,8 +29,9 @@ enum PlFaultPoint {
   PlFault_Remove,       // removing a file or a folder
   PlFault_Read,         // one read(2) of file data
   PlFault_Stat,         // the status of a name or an open file (stat, fstat, access)
-  PlFault_OpenDir,      // opening a folder to list or lock it
-  PlFault_RealPath,     // resolving symbolic links in a path
+  PlFault_OpenDir,      // opening a folder to list, lock or sync it
+  PlFault_RealPath,     // resolving links: realpath, readlink, the current
+                        // folder, the running program's own file
   PlFault_Lock,         // taking a folder's advisory lock (one try)
   PlFault_Link,         // a second name for a file (link(2), symlink(2))
   PlFault_Spawn,        // starting a process

@@ -1,8 +1,6 @@
 #include "platform/file.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <utility>
@@ -55,26 +53,27 @@ bool PlFile::Open(const char* winPath, int flags, int createMode) {
     errno_ = winPath == nullptr ? EINVAL : errno;
     return false;
   }
-  // O_NONBLOCK: a pipe or a device never holds the open; it is refused
+  // kOpenNoWait: a pipe or a device never holds the open; it is refused
   // right after (for a regular file the flag changes nothing).
-  int oflags = (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY) | O_NONBLOCK;
+  unsigned oflags = (read ? plsys::kOpenRead : 0u) | (write ? plsys::kOpenWrite : 0u) |
+                    plsys::kOpenNoWait;
   if (write) {
-    oflags |= O_CREAT;
-    if (flags & PlOpen_Append) oflags |= O_APPEND;
-    if (flags & PlOpen_Truncate) oflags |= O_TRUNC;
-    if (flags & PlOpen_Exclusive) oflags |= O_EXCL | O_NOFOLLOW;
+    oflags |= plsys::kOpenCreate;
+    if (flags & PlOpen_Append) oflags |= plsys::kOpenAppend;
+    if (flags & PlOpen_Truncate) oflags |= plsys::kOpenTruncate;
+    if (flags & PlOpen_Exclusive) oflags |= plsys::kOpenExclusive;
   }
   int fd;
   int err = plsys::Open(path.c_str(), oflags, 0666, &fd);
   if (err == 0) {
     // Only a regular file is a file stream: a folder opens for reading on
     // POSIX, and a pipe or a device would never end or never be written.
-    struct stat st;
+    plsys::Status st;
     err = plsys::StatOpen(fd, &st);
     if (err != 0) {
-    } else if (S_ISDIR(st.st_mode)) {
+    } else if (st.isFolder) {
       err = EISDIR;
-    } else if (!S_ISREG(st.st_mode)) {
+    } else if (!st.isFile) {
       err = ENXIO;
     } else if (createMode >= 0 && (flags & PlOpen_Exclusive)) {
       // A new file takes the permissions asked for whatever the umask.
@@ -82,7 +81,7 @@ bool PlFile::Open(const char* winPath, int flags, int createMode) {
     }
     // Appended bytes land after what the file holds.
     if (err == 0 && (flags & PlOpen_Append))
-      written_ = hinted_ = dropped_ = static_cast<std::size_t>(st.st_size);
+      written_ = hinted_ = dropped_ = static_cast<std::size_t>(st.size);
     if (err != 0) {
       plsys::Close(fd);
       // A file this open created exclusively is its own to take back.

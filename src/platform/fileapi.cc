@@ -1,9 +1,6 @@
 #include "platform/fileapi.h"
 
-#include <dirent.h>
 #include <errno.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -49,14 +46,14 @@ BOOL RemoveDirectoryA(const char* path) {
 
 BOOL PathFileExistsA(const char* path) {
   std::string p;
-  struct stat st;
+  plsys::Status st;
   return PlMapPath(path, &p) && plsys::Stat(p.c_str(), true, &st) == 0;
 }
 
 BOOL PathIsDirectoryA(const char* path) {
   std::string p;
-  struct stat st;
-  return PlMapPath(path, &p) && plsys::Stat(p.c_str(), true, &st) == 0 && S_ISDIR(st.st_mode);
+  plsys::Status st;
+  return PlMapPath(path, &p) && plsys::Stat(p.c_str(), true, &st) == 0 && st.isFolder;
 }
 
 const char* PathSkipRootA(const char* path) {
@@ -107,10 +104,10 @@ namespace {
 // A file is read-only when nobody may write it (the read-only attribute as
 // a file with no write permission bit shows it) or this user may not. 0 and
 // *readOnly, or the errno of a test that could not be made.
-int ReadOnlyFile(const std::string& posix, const struct stat& st, bool* readOnly) {
-  *readOnly = (st.st_mode & 0222) == 0;
+int ReadOnlyFile(const std::string& posix, const plsys::Status& st, bool* readOnly) {
+  *readOnly = (st.mode & 0222) == 0;
   if (*readOnly) return 0;
-  const int err = plsys::Access(posix.c_str(), W_OK);
+  const int err = plsys::Access(posix.c_str(), plsys::kWritable);
   *readOnly = err == EACCES || err == EROFS || err == EPERM;
   return *readOnly ? 0 : err;
 }
@@ -127,9 +124,9 @@ int PlAccess(const char* path, int mode) {
   }
   std::string p;
   if (!PlMapPath(path, &p)) return -1;
-  struct stat st;
+  plsys::Status st;
   if (Result(plsys::Stat(p.c_str(), true, &st)) != 0) return -1;
-  if ((mode & 2) != 0 && !S_ISDIR(st.st_mode)) {
+  if ((mode & 2) != 0 && !st.isFolder) {
     bool readOnly;
     if (Result(ReadOnlyFile(p, st, &readOnly)) != 0) return -1;
     if (readOnly) {
@@ -198,14 +195,14 @@ int PlQueryFile(const char* path, PlFileStatus* status) {
   *status = PlFileStatus();
   std::string p;
   if (!PlMapPath(path, &p)) return errno;
-  struct stat st;
+  plsys::Status st;
   const int err = plsys::Stat(p.c_str(), true, &st);
   if (err != 0) return err;
   status->exists = true;
-  status->isFolder = S_ISDIR(st.st_mode);
-  status->isFile = S_ISREG(st.st_mode);
-  status->size = status->isFile ? static_cast<std::uint64_t>(st.st_size) : 0;
-  status->mode = static_cast<unsigned>(st.st_mode & 07777);
+  status->isFolder = st.isFolder;
+  status->isFile = st.isFile;
+  status->size = status->isFile ? st.size : 0;
+  status->mode = st.mode;
   if (status->isFile) {
     const int test = ReadOnlyFile(p, st, &status->readOnly);
     if (test != 0) {
@@ -235,20 +232,13 @@ bool PlListFolder(const char* path, std::vector<std::string>* names) {
   names->clear();
   std::string p;
   if (!PlMapPath(path, &p)) return false;
-  int fd;
-  if (Result(plsys::OpenFolder(p.c_str(), &fd)) != 0) return false;
-  DIR* d = fdopendir(fd);
-  if (d == nullptr) {
-    close(fd);
-    return false;
-  }
+  std::vector<std::string> utf8;
+  if (Result(plsys::ListFolder(p.c_str(), &utf8)) != 0) return false;
   std::string name;
-  while (const dirent* e = readdir(d)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+  for (const std::string& u : utf8) {
     // A name that CP932 cannot spell cannot be addressed either: left out.
-    if (PlUtf8ToCp932(e->d_name, &name)) names->push_back(name);
+    if (PlUtf8ToCp932(u, &name)) names->push_back(name);
   }
-  closedir(d);
   std::sort(names->begin(), names->end());
   return true;
 }

@@ -2,8 +2,6 @@
 
 #include <errno.h>
 #include <stdlib.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -21,11 +19,7 @@ constexpr std::size_t kRandomLetters = 12;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-long long NowMs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
+long long NowMs() { return static_cast<long long>(plsys::MonotonicMs()); }
 
 }  // namespace
 
@@ -48,12 +42,11 @@ int PlFolderLock::Lock(const char* winFolder, int waitMs) {
     if (err != EWOULDBLOCK || NowMs() >= deadline) break;
     if (pump != nullptr) pump->DispatchPaint();
     waited = true;
-    const timespec pause = {0, 20 * 1000 * 1000};
-    nanosleep(&pause, nullptr);
+    plsys::SleepMs(20);
   }
   if (waited && pump != nullptr) pump->DiscardPending();
   if (err != 0) {
-    ::close(fd);
+    plsys::CloseFolder(fd);
     return err;
   }
   fd_ = fd;
@@ -64,12 +57,12 @@ void PlFolderLock::Unlock() {
   if (fd_ < 0) return;
   // Closing the only descriptor of the open folder releases its lock, and
   // nothing was written through it: there is no failure to hear of.
-  ::close(fd_);
+  plsys::CloseFolder(fd_);
   fd_ = -1;
 }
 
 int PlFolderLockWaitMs() {
-  if (const char* v = getenv("QUILL_LOCK_WAIT_MS"); v != nullptr && *v != '\0') {
+  if (const char* v = plsys::Env("QUILL_LOCK_WAIT_MS"); v != nullptr && *v != '\0') {
     char* end;
     const long ms = strtol(v, &end, 10);
     if (*end == '\0' && ms >= 0 && ms <= 3600L * 1000) return static_cast<int>(ms);

@@ -1,7 +1,5 @@
 #include "platform/inifile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "platform/mbcs.h"
 #include "platform/sys.h"
@@ -84,9 +82,9 @@ bool PlReadWholeFile(const std::string& posixPath, std::string* out) {
   constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
   out->clear();
   int fd;
-  if (plsys::Open(posixPath.c_str(), O_RDONLY | O_NONBLOCK, 0, &fd) != 0) return false;
-  struct stat st;
-  if (plsys::StatOpen(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxBytes) {
+  if (plsys::Open(posixPath.c_str(), plsys::kOpenRead | plsys::kOpenNoWait, 0, &fd) != 0) return false;
+  plsys::Status st;
+  if (plsys::StatOpen(fd, &st) != 0 || !st.isFile || st.size > kMaxBytes) {
     plsys::Close(fd);
     return false;
   }

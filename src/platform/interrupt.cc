@@ -1,15 +1,12 @@
 #include "platform/interrupt.h"
 
-#include <limits.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include "platform/sys.h"
 #include "platform/winworld.h"
 
 namespace {
@@ -22,55 +19,38 @@ constexpr int kSlots = 16;
 // forgotten or taken: the path never changes while the handler may read it.
 enum SlotState : int { kFree = 0, kClaimed, kPublished, kRemoving };
 
-char g_paths[kSlots][PATH_MAX];
+char g_paths[kSlots][plsys::kPathMax];
 std::atomic<int> g_state[kSlots];
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs lock-free slots");
 
 std::once_flag g_installed;
 
-const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
 extern "C" void OnInterrupt(int) {
   for (int i = 0; i < kSlots; ++i) {
     int published = kPublished;
     if (g_state[i].compare_exchange_strong(published, kRemoving, std::memory_order_acquire))
-      unlink(g_paths[i]);
+      plsys::UnlinkFromHandler(g_paths[i]);
   }
-  _exit(kPlInterruptedExit);
+  plsys::ExitFromHandler(kPlInterruptedExit);
 }
 
-void Install() {
-  for (int sig : kSignals) {
-    struct sigaction old;
-    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = OnInterrupt;
-    sigfillset(&sa.sa_mask);
-    sigaction(sig, &sa, nullptr);
-  }
-}
+void Install() { plsys::CatchInterrupts(OnInterrupt); }
 
 // Blocks the signals on the calling thread while it lives.
 class BlockSignals {
  public:
-  BlockSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : kSignals) sigaddset(&set, sig);
-    pthread_sigmask(SIG_BLOCK, &set, &old_);
-  }
-  ~BlockSignals() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  BlockSignals() { plsys::HoldInterrupts(&old_); }
+  ~BlockSignals() { plsys::RestoreSignals(old_); }
 
  private:
-  sigset_t old_;
+  plsys::SignalMask old_;
 };
 
 }  // namespace
 
 int PlRemoveOnInterrupt(const char* winPath) {
   std::string posix;
-  if (!PlMapPath(winPath, &posix) || posix.size() >= PATH_MAX) return -1;
+  if (!PlMapPath(winPath, &posix) || posix.size() >= plsys::kPathMax) return -1;
   std::call_once(g_installed, Install);
   for (int i = 0; i < kSlots; ++i) {
     int free = kFree;
@@ -95,14 +75,6 @@ std::thread PlStartThread(std::function<void()> body) {
   return std::thread(std::move(body));
 }
 
-PlInterruptsDeferred::PlInterruptsDeferred() {
-  static_assert(sizeof(sigset_t) <= sizeof saved_, "room for a signal mask");
-  sigset_t set;
-  sigemptyset(&set);
-  for (int sig : kSignals) sigaddset(&set, sig);
-  pthread_sigmask(SIG_BLOCK, &set, reinterpret_cast<sigset_t*>(saved_));
-}
+PlInterruptsDeferred::PlInterruptsDeferred() { plsys::HoldInterrupts(&saved_); }
 
-PlInterruptsDeferred::~PlInterruptsDeferred() {
-  pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(saved_), nullptr);
-}
+PlInterruptsDeferred::~PlInterruptsDeferred() { plsys::RestoreSignals(saved_); }

@@ -20,6 +20,8 @@
 #include <functional>
 #include <thread>
 
+#include "platform/sys.h"
+
 constexpr int kPlInterruptedExit = 4;
 
 // Registers the file at winPath; returns a ticket for PlForgetOnInterrupt,
@@ -46,7 +48,7 @@ class PlInterruptsDeferred {
   PlInterruptsDeferred& operator=(const PlInterruptsDeferred&) = delete;
 
  private:
-  alignas(16) unsigned char saved_[128];  // the thread's signal mask before (a sigset_t)
+  plsys::SignalMask saved_;  // the thread's signal mask before
 };
 
 #endif  // QUILL_PLATFORM_INTERRUPT_H_

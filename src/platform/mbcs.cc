@@ -1,7 +1,8 @@
 #include "platform/mbcs.h"
 
 #include <errno.h>
-#include <iconv.h>
+
+#include "platform/sys.h"
 
 namespace {
 
@@ -9,10 +10,8 @@ namespace {
 // conversions run for every file name and screen text.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-  }
+  Converter(const char* to, const char* from) : cd_(plsys::OpenConverter(to, from)) {}
+  ~Converter() { plsys::CloseConverter(cd_); }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
@@ -20,8 +19,8 @@ class Converter {
   // (plus a little slack) and grows while a text needs more, so a long text
   // of mostly two-byte characters does not hold room for its worst case.
   bool Run(std::string_view in, std::size_t growth, std::size_t per, std::string* out) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) return false;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    if (cd_ == nullptr) return false;
+    plsys::ResetConverter(cd_);
     out->resize(in.size() * growth / per + 16);
     char* src = const_cast<char*>(in.data());
     std::size_t srcLeft = in.size();
@@ -29,10 +28,10 @@ class Converter {
     for (;;) {
       char* dst = out->data() + used;
       std::size_t dstLeft = out->size() - used;
-      const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      const int err = plsys::Convert(cd_, &src, &srcLeft, &dst, &dstLeft);
       used = out->size() - dstLeft;
-      if (r != static_cast<std::size_t>(-1) && srcLeft == 0) break;
-      if (r != static_cast<std::size_t>(-1) || errno != E2BIG) {
+      if (err == 0) break;
+      if (err != E2BIG) {
         out->clear();
         return false;
       }
@@ -45,7 +44,7 @@ class Converter {
   }
 
  private:
-  iconv_t cd_;
+  plsys::Converter cd_;
 };
 
 }  // namespace

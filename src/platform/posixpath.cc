@@ -1,8 +1,5 @@
 #include "platform/posixpath.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include <vector>
 
 #include "platform/sys.h"
@@ -38,8 +35,8 @@ std::string PlNormalizePosix(std::string_view path) {
 }
 
 std::string PlCurrentWorkingDir() {
-  char buf[PATH_MAX];
-  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string("/");
+  std::string cwd;
+  return plsys::CurrentFolder(&cwd) == 0 ? cwd : std::string("/");
 }
 
 std::string PlMakeAbsolute(const std::string& path, const std::string& base) {
@@ -63,8 +60,6 @@ std::string PlRealPathSoFar(const std::string& abs) {
 }
 
 std::string PlExecutablePath() {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return std::string();
-  return std::string(buf, static_cast<std::size_t>(n));
+  std::string path;
+  return plsys::ProgramPath(&path) == 0 ? path : std::string();
 }

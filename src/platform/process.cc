@@ -1,11 +1,6 @@
 #include "platform/process.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <string>
 #include <string_view>
@@ -26,14 +21,14 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // no extension in its last component, "<name>.exe" is tried as well.
 bool FindProgram(std::string_view winPath, std::string* posix) {
   std::string path(winPath);
-  struct stat st;
-  if (PlMapPath(path.c_str(), posix) && plsys::Stat(posix->c_str(), true, &st) == 0 && S_ISREG(st.st_mode))
+  plsys::Status st;
+  if (PlMapPath(path.c_str(), posix) && plsys::Stat(posix->c_str(), true, &st) == 0 && st.isFile)
     return true;
   const std::size_t sep = path.find_last_of("\\/:");
   const std::size_t dot = path.rfind('.');
   if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) return false;
   path += ".exe";
-  return PlMapPath(path.c_str(), posix) && plsys::Stat(posix->c_str(), true, &st) == 0 && S_ISREG(st.st_mode);
+  return PlMapPath(path.c_str(), posix) && plsys::Stat(posix->c_str(), true, &st) == 0 && st.isFile;
 }
 
 // Splits the program part off a command line. A quoted program is taken as
@@ -110,12 +105,6 @@ void SplitArguments(std::string_view s, std::vector<std::string>* args) {
   }
 }
 
-void SleepMs(int ms) {
-  timespec ts{0, ms * 1000000L};
-  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-  }
-}
-
 }  // namespace
 
 bool PlStartProcess(const char* commandLine, const char* currentFolder, PlProcess* process) {
@@ -133,12 +122,12 @@ bool PlStartProcess(const char* commandLine, const char* currentFolder, PlProces
     char cur[MAX_PATH + 1];
     if (PlGetCurrentFolder(cur, sizeof cur) == 0 || !PlMapPath(cur, &folder)) return false;
   }
-  struct stat st;
+  plsys::Status st;
   if (const int err = plsys::Stat(folder.c_str(), true, &st); err != 0) {
     errno = err;
     return false;
   }
-  if (!S_ISDIR(st.st_mode)) {
+  if (!st.isFolder) {
     errno = ENOTDIR;
     return false;
   }
@@ -158,7 +147,7 @@ bool PlStartProcess(const char* commandLine, const char* currentFolder, PlProces
   for (std::string& a : utf8) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  pid_t pid;
+  plsys::Pid pid;
   if (const int err = plsys::Spawn(program.c_str(), argv.data(), folder.c_str(), &pid); err != 0) {
     errno = err;
     return false;
@@ -175,23 +164,23 @@ int PlWaitProcess(PlProcess* process, PlMessagePump* pump) {
   constexpr DWORD kPaintIntervalMs = 50;
   DWORD lastPaint = GetTickCount();
   for (;;) {
-    int status = 0;
+    int exitCode = 0;
     bool ended = false;
-    if (const int err = plsys::Reap(process->pid, false, &ended, &status); err != 0) {
+    if (const int err = plsys::Reap(process->pid, false, &ended, &exitCode); err != 0) {
       process->pid = -1;
       errno = err;
       return -1;
     }
     if (ended) {
       process->pid = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return exitCode;
     }
     const DWORD now = GetTickCount();
     if (pump != nullptr && now - lastPaint >= kPaintIntervalMs) {
       pump->DispatchPaint();
       lastPaint = now;
     }
-    SleepMs(10);
+    plsys::SleepMs(10);
   }
 }
 

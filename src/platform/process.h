@@ -2,8 +2,6 @@
 #ifndef QUILL_PLATFORM_PROCESS_H_
 #define QUILL_PLATFORM_PROCESS_H_
 
-#include <sys/types.h>
-
 #include "platform/wintypes.h"
 
 // What the user interface does while the program waits for another process:
@@ -21,7 +19,7 @@ class PlMessagePump {
 };
 
 struct PlProcess {
-  pid_t pid = -1;
+  int pid = -1;  // the system's id of the process (plsys::Pid)
 };
 
 // Starts the program named by a Windows command line, in a Windows current

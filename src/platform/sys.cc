@@ -1,26 +1,61 @@
+// The POSIX implementation of the seam's files, folders, names and
+// processes (sys_posix_runtime.cc holds the rest of sys.h).
 #include "platform/sys.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <limits.h>
+#include <pwd.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <type_traits>
+
 #include "platform/fault.h"
+
+static_assert(std::is_same_v<pid_t, plsys::Pid>, "a process id is an int");
+static_assert(PATH_MAX == plsys::kPathMax, "the system's path limit");
 
 namespace plsys {
 
-int Open(const char* path, int flags, int mode, int* fd) {
+namespace {
+
+int OpenFlags(unsigned flags) {
+  const bool read = (flags & kOpenRead) != 0, write = (flags & kOpenWrite) != 0;
+  int o = read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+  if (flags & kOpenCreate) o |= O_CREAT;
+  if (flags & kOpenAppend) o |= O_APPEND;
+  if (flags & kOpenTruncate) o |= O_TRUNC;
+  if (flags & kOpenExclusive) o |= O_EXCL | O_NOFOLLOW;
+  if (flags & kOpenNoWait) o |= O_NONBLOCK;
+  return o | O_CLOEXEC;
+}
+
+void ToStatus(const struct stat& st, Status* out) {
+  out->isFile = S_ISREG(st.st_mode);
+  out->isFolder = S_ISDIR(st.st_mode);
+  out->isLink = S_ISLNK(st.st_mode);
+  out->mode = static_cast<unsigned>(st.st_mode & 07777);
+  out->size = static_cast<std::uint64_t>(st.st_size);
+}
+
+}  // namespace
+
+int Open(const char* path, unsigned flags, unsigned mode, int* fd) {
   *fd = -1;
   if (PlFaultHit(PlFault_Open)) return EIO;
+  const int oflags = OpenFlags(flags);
   int r;
   do {
-    r = ::open(path, flags | O_CLOEXEC, mode);
+    r = ::open(path, oflags, static_cast<mode_t>(mode));
   } while (r < 0 && errno == EINTR);
   if (r < 0) return errno;
   *fd = r;
@@ -122,15 +157,40 @@ int SyncFolder(const char* dir) {
   return err;
 }
 
-int Stat(const char* path, bool follow, struct stat* st) {
-  if (PlFaultHit(PlFault_Stat)) return EIO;
-  const int r = follow ? ::stat(path, st) : ::lstat(path, st);
-  return r < 0 ? errno : 0;
+void CloseFolder(int fd) { ::close(fd); }
+
+int ListFolder(const char* path, std::vector<std::string>* names) {
+  names->clear();
+  int fd;
+  if (const int err = OpenFolder(path, &fd); err != 0) return err;
+  DIR* d = ::fdopendir(fd);
+  if (d == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    return err;
+  }
+  while (const dirent* e = ::readdir(d)) {
+    if (::strcmp(e->d_name, ".") == 0 || ::strcmp(e->d_name, "..") == 0) continue;
+    names->emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  return 0;
 }
 
-int Access(const char* path, int how) {
+int Stat(const char* path, bool follow, Status* out) {
+  *out = Status();
   if (PlFaultHit(PlFault_Stat)) return EIO;
-  return ::faccessat(AT_FDCWD, path, how, AT_EACCESS) < 0 ? errno : 0;
+  struct stat st;
+  const int r = follow ? ::stat(path, &st) : ::lstat(path, &st);
+  if (r < 0) return errno;
+  ToStatus(st, out);
+  return 0;
+}
+
+int Access(const char* path, AccessTest how) {
+  if (PlFaultHit(PlFault_Stat)) return EIO;
+  const int mode = how == kWritable ? W_OK : F_OK;
+  return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS) < 0 ? errno : 0;
 }
 
 int OpenFolder(const char* path, int* fd) {
@@ -153,6 +213,36 @@ int RealPath(const char* path, std::string* resolved) {
   return 0;
 }
 
+int ReadLink(const char* path, std::string* target) {
+  target->clear();
+  if (PlFaultHit(PlFault_RealPath)) return EIO;
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink(path, buf, sizeof buf - 1);
+  if (n < 0) return errno;
+  target->assign(buf, static_cast<std::size_t>(n));
+  return 0;
+}
+
+int ProgramPath(std::string* path) {
+  const int err = ReadLink("/proc/self/exe", path);
+  if (err == 0 && path->empty()) return ENOENT;
+  return err;
+}
+
+int CurrentFolder(std::string* path) {
+  path->clear();
+  if (PlFaultHit(PlFault_RealPath)) return EIO;
+  char buf[PATH_MAX];
+  if (::getcwd(buf, sizeof buf) == nullptr) return errno;
+  path->assign(buf);
+  return 0;
+}
+
+std::string UserHome() {
+  const passwd* pw = ::getpwuid(::getuid());
+  return pw != nullptr && pw->pw_dir != nullptr ? std::string(pw->pw_dir) : std::string();
+}
+
 int TryLock(int fd) {
   if (PlFaultHit(PlFault_Lock)) return EIO;
   int r;
@@ -162,9 +252,13 @@ int TryLock(int fd) {
   return r < 0 ? errno : 0;
 }
 
-int StatOpen(int fd, struct stat* st) {
+int StatOpen(int fd, Status* out) {
+  *out = Status();
   if (PlFaultHit(PlFault_Stat)) return EIO;
-  return ::fstat(fd, st) < 0 ? errno : 0;
+  struct stat st;
+  if (::fstat(fd, &st) < 0) return errno;
+  ToStatus(st, out);
+  return 0;
 }
 
 int Chmod(int fd, unsigned mode) {
@@ -177,7 +271,12 @@ int Link(const char* from, const char* to) {
   return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0) < 0 ? errno : 0;
 }
 
-int Spawn(const char* program, char* const argv[], const char* folder, pid_t* pid) {
+int SymLink(const char* target, const char* path) {
+  if (PlFaultHit(PlFault_Link)) return EIO;
+  return ::symlink(target, path) < 0 ? errno : 0;
+}
+
+int Spawn(const char* program, char* const argv[], const char* folder, Pid* pid) {
   *pid = -1;
   if (PlFaultHit(PlFault_Spawn)) return EAGAIN;
   // The pipe closes on a successful exec; otherwise the child sends errno.
@@ -223,13 +322,16 @@ int Spawn(const char* program, char* const argv[], const char* folder, pid_t* pi
   return 0;
 }
 
-int Reap(pid_t pid, bool wait, bool* ended, int* status) {
+int Reap(Pid pid, bool wait, bool* ended, int* exitCode) {
   *ended = false;
+  *exitCode = 0;
   for (;;) {
-    const pid_t r = ::waitpid(pid, status, wait ? 0 : WNOHANG);
+    int status = 0;
+    const pid_t r = ::waitpid(pid, &status, wait ? 0 : WNOHANG);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return errno;
     *ended = r == pid;
+    if (*ended) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return 0;
   }
 }

@@ -1,9 +1,6 @@
 #include "platform/winpath.h"
 
-#include <dirent.h>
 #include <errno.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/drivemap.h"
 #include "platform/mbcs.h"
@@ -25,22 +22,15 @@ const std::string* RootOf(const PlWorld& w, const PlWinPath& p) {
 // Finds `name` (UTF-8) in `dir` ignoring case; the smallest match wins when
 // several names differ only in case.
 bool FindNoCase(const std::string& dir, const std::string& name, std::string* found) {
-  int fd;
-  if (plsys::OpenFolder(dir.c_str(), &fd) != 0) return false;
-  DIR* d = fdopendir(fd);
-  if (d == nullptr) {
-    close(fd);
-    return false;
-  }
+  std::vector<std::string> names;
+  if (plsys::ListFolder(dir.c_str(), &names) != 0) return false;
   bool any = false;
-  while (const dirent* e = readdir(d)) {
-    std::string_view n = e->d_name;
+  for (const std::string& n : names) {
     if (PlSameNameNoCase(n, name) && (!any || n < *found)) {
-      found->assign(n);
+      *found = n;
       any = true;
     }
   }
-  closedir(d);
   return any;
 }
 
@@ -146,7 +136,7 @@ int PlMapResolved(const PlWinPath& p, std::string* posix) {
     if (!PlCp932ToUtf8(part, &utf8)) return EILSEQ;
     std::string next = PlJoinPosix(cur, utf8);
     if (existing) {
-      struct stat st;
+      plsys::Status st;
       if (plsys::Stat(next.c_str(), false, &st) != 0) {
         if (FindNoCase(cur, utf8, &found))
           next = PlJoinPosix(cur, found);

@@ -2,7 +2,6 @@
 // map: drive types, the current folder (as _getcwd and _chdir), the Windows
 // and temporary folders, the system version and the program's own path.
 #include <errno.h>
-#include <sys/stat.h>
 
 #include <cstring>
 
@@ -61,9 +60,9 @@ int PlSetCurrentFolder(const char* winPath) {
   int err = PlResolveWinPath(winPath, &p);
   if (err == 0) err = PlMapResolved(p, &posix);
   if (err == 0) {
-    struct stat st;
+    plsys::Status st;
     err = plsys::Stat(posix.c_str(), true, &st);
-    if (err == 0 && !S_ISDIR(st.st_mode))
+    if (err == 0 && !st.isFolder)
       err = ENOTDIR;
   }
   if (err != 0) {

@@ -5,12 +5,16 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "hoststub/admin.h"
 #include "platform/file.h"
 #include "platform/fileapi.h"
+#include "platform/posixpath.h"
 #include "platform/process.h"
 #include "temp_home.h"
 
@@ -21,6 +25,10 @@ TEST_F(PlHomeTest, EveryCallToTheSystemPassesItsFaultPoint) {
   WriteFile("drive_c/old.txt", "x");
   std::string helper;
   ASSERT_TRUE(PlToWindowsPath(ARGV_DUMP, &helper));
+  // The entry the drive's layout points at the log viewer.
+  const std::filesystem::path viewerLink =
+      home_ + "/drive_c/Program Files/Windows NT/Accessories/Wordpad.exe";
+  int hosts = 0;
   const struct Case {
     const char* what;
     PlFaultPoint point;
@@ -54,6 +62,35 @@ TEST_F(PlHomeTest, EveryCallToTheSystemPassesItsFaultPoint) {
          PlWorldReload();
          return GetDriveTypeA("D:\\") == DRIVE_FIXED;
        }},
+      {"folder listing", PlFault_OpenDir,
+       [] {
+         std::vector<std::string> names;
+         return PlListFolder("C:\\", &names) &&
+                std::find(names.begin(), names.end(), "old.txt") != names.end();
+       }},
+      {"name found in another case", PlFault_OpenDir,
+       [] { return PathFileExistsA("C:\\OLD.TXT") == TRUE; }},
+      {"the program's own file", PlFault_RealPath,
+       [] { return !PlExecutablePath().empty(); }},
+      {"the current folder", PlFault_RealPath,
+       [] { return PlCurrentWorkingDir() == std::filesystem::current_path().string(); }},
+      {"the viewer link made", PlFault_Link,
+       [&] {
+         std::filesystem::remove(viewerLink);
+         PlWorldReload();
+         return std::filesystem::is_symlink(viewerLink);
+       }},
+      {"a stale viewer link replaced", PlFault_Remove,
+       [&] {
+         std::filesystem::remove(viewerLink);
+         std::filesystem::create_symlink("/nowhere", viewerLink);
+         PlWorldReload();
+         return std::filesystem::read_symlink(viewerLink) != "/nowhere";
+       }},
+      {"host folder", PlFault_Mkdir,
+       [&] { return ClHostAdmin(home_ + "/host" + std::to_string(++hosts)).Init(false).ok(); }},
+      {"host database put in place", PlFault_Rename,
+       [&] { return ClHostAdmin(home_ + "/host" + std::to_string(++hosts)).Init(false).ok(); }},
   };
   // Each operation runs once unarmed, its calls of the point counted; then
   // with the last of them armed, which must be the one the operation makes
