@@ -25,9 +25,47 @@ function(quill_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QUILL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
               ENVIRONMENT_MODIFICATION "QUILL_BIN_DIR=set:${CMAKE_BINARY_DIR}/bin")
-  # The whole program again as an ordinary user (from root: as nobody).
-  add_test(NAME ${T_NAME}_unprivileged
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/support/as_user.sh $<TARGET_FILE:${T_NAME}> --gtest_brief=1)
-  set_tests_properties(${T_NAME}_unprivileged PROPERTIES
-    ENVIRONMENT "QUILL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUILL_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  quill_unprivileged_test(${T_NAME} $<TARGET_FILE:${T_NAME}> --gtest_brief=1)
+endfunction()
+
+# The unprivileged pass. Run by root (as CI runs), the tests would never meet
+# a refused permission, so each test program runs a second time as nobody
+# (uid 65534), as ${name}_unprivileged. Nobody need not reach the checkout,
+# so those runs use a copy of the build and the sources in a folder of their
+# own under /tmp (tests/support/unprivileged_copy.sh, a CTest fixture that
+# makes the copy first and removes it last); tests/support/as_user.sh turns
+# the paths into the copy's. Run by anybody else, the tests already run
+# unprivileged and there is no such pass. Label: unprivileged.
+execute_process(COMMAND id -u OUTPUT_VARIABLE _quill_uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(_quill_uid STREQUAL "0")
+  set(QUILL_UNPRIVILEGED_PASS ON)
+else()
+  set(QUILL_UNPRIVILEGED_PASS OFF)
+endif()
+
+# Usage: quill_unprivileged_test(name COMMAND_AND_ARGUMENTS...), paths
+# absolute, in the build or the source tree.
+function(quill_unprivileged_test name)
+  if(NOT QUILL_UNPRIVILEGED_PASS)
+    return()
+  endif()
+  add_test(NAME ${name}_unprivileged COMMAND ${CMAKE_SOURCE_DIR}/tests/support/as_user.sh ${ARGN})
+  set_tests_properties(${name}_unprivileged PROPERTIES
+    ENVIRONMENT "QUILL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUILL_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    FIXTURES_REQUIRED quill_unprivileged_copy
+    LABELS unprivileged)
+endfunction()
+
+# The fixture: the copy the unprivileged tests run from. Called once.
+function(quill_unprivileged_fixture)
+  if(NOT QUILL_UNPRIVILEGED_PASS)
+    return()
+  endif()
+  set(copy ${CMAKE_SOURCE_DIR}/tests/support/unprivileged_copy.sh)
+  add_test(NAME unprivileged_copy_make COMMAND ${copy} make ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  add_test(NAME unprivileged_copy_remove COMMAND ${copy} remove ${CMAKE_BINARY_DIR})
+  set_tests_properties(unprivileged_copy_make PROPERTIES
+    FIXTURES_SETUP quill_unprivileged_copy LABELS unprivileged)
+  set_tests_properties(unprivileged_copy_remove PROPERTIES
+    FIXTURES_CLEANUP quill_unprivileged_copy LABELS unprivileged)
 endfunction()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs the demo export: a fresh stand-in host with the
-# demo company, exported in batch mode into a temporary world.
+# Builds the programs and runs the demo export: a fresh stand-in host with
+# the demo company, exported in batch mode into a temporary world. Only the
+# programs are built (no test, no benchmark); the folder is configured as
+# scripts/test.sh configures its plain build, which then builds the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_WERROR=ON
+cmake --build build -j"$(nproc)" --target quill_programs
 
 bin="$PWD/build/bin"
 export QUILL_HOME

@@ -27,7 +27,7 @@ class CliTest : public HostHomeTest {
   Result Run(const std::string& args) {
     std::string errFile = home_ + "/stderr.txt";
     // A run that hangs is cut off, so the test fails instead of waiting.
-    std::string cmd = "timeout 120 " + std::string(QUILL_HOST_TOOL) + " --home '" + home_ +
+    std::string cmd = "timeout 120 " + BuildPath("bin/quill-host") + " --home '" + home_ +
                       "' " + args + " 2>'" + errFile + "'";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");

@@ -15,7 +15,7 @@
 namespace {
 
 std::string ReadDoc(const std::string& name) {
-  std::ifstream in(std::string(QUILL_SOURCE_DIR) + "/docs/" + name);
+  std::ifstream in(SourcePath("docs/" + name));
   std::stringstream s;
   s << in.rdbuf();
   return s.str();

@@ -202,7 +202,7 @@ TEST_F(LedgerFileTest, ShowThenImportGivesTheIdenticalDataSet) {
   // The demo, a generated mix, the export tests' ledger, and extremes.
   ASSERT_TRUE(admin_->Demo().ok());
   ASSERT_TRUE(admin_->Generate(400, 11, 2).ok());
-  std::ifstream mix(std::string(QUILL_SOURCE_DIR) + "/tests/export/data/ledger_mix.json");
+  std::ifstream mix(SourcePath("tests/export/data/ledger_mix.json"));
   std::stringstream text;
   text << mix.rdbuf();
   Import(text.str());

@@ -15,10 +15,12 @@ namespace {
 
 class PlProcessTest : public PlHomeTest {
  protected:
+  // The program these tests start: it reports the arguments it got.
+  static std::string ArgvDump() { return BuildPath("tests/platform_argv_dump"); }
   // The helper program's Windows path (through Z:, the whole file system).
   std::string HelperWin() const {
     std::string win;
-    EXPECT_TRUE(PlToWindowsPath(ARGV_DUMP, &win));
+    EXPECT_TRUE(PlToWindowsPath(ArgvDump().c_str(), &win));
     return win;
   }
   // Runs a command line in a Windows folder and returns the exit status.
@@ -44,7 +46,7 @@ TEST_F(PlProcessTest, ArgumentsByTheWindowsRules) {
 
 TEST_F(PlProcessTest, UnquotedProgramPathWithBlanks) {
   MakeDirs(home_ + "/drive_c/Program Files/Tool Dir");
-  ASSERT_EQ(symlink(ARGV_DUMP, (home_ + "/drive_c/Program Files/Tool Dir/dump.exe").c_str()), 0);
+  ASSERT_EQ(symlink(ArgvDump().c_str(), (home_ + "/drive_c/Program Files/Tool Dir/dump.exe").c_str()), 0);
   // "C:\Program", "C:\Program Files\Tool" ... until "...\dump" with ".exe".
   ASSERT_EQ(Run("C:\\Program Files\\Tool Dir\\dump first  second", "C:\\"), 2);
   EXPECT_EQ(ReadFile("drive_c/argv.txt"), home_ + "/drive_c\nfirst\nsecond\n");
@@ -52,7 +54,7 @@ TEST_F(PlProcessTest, UnquotedProgramPathWithBlanks) {
 
 TEST_F(PlProcessTest, LogViewerCommandLine) {
   // The viewer entry that drive_c holds is started as the log viewer is.
-  setenv("QUILL_LOGVIEW", ARGV_DUMP, 1);
+  setenv("QUILL_LOGVIEW", ArgvDump().c_str(), 1);
   PlWorldReload();
   const char* folder = "C:\\Program Files\\Windows NT\\Accessories";
   ASSERT_EQ(Run(std::string(folder) + "\\Wordpad.exe \"C:\\out dir\\QuillTalSysErr.txt\"", folder), 1);

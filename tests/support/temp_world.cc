@@ -138,7 +138,13 @@ std::string TempWorld::ImportAndLogin(const std::string& ledgerPath, int dataNo,
 
 std::string SourcePath(const std::string& rel) {
   const char* root = std::getenv("QUILL_SOURCE_DIR");
-  return std::string(root != nullptr ? root : ".") + "/" + rel;
+  return std::string(root != nullptr ? root : QUILL_BUILT_FROM) + "/" + rel;
+}
+
+std::string BuildPath(const std::string& rel) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return (self.parent_path().parent_path() / rel).string();
 }
 
 std::string ReadSourceFile(const std::string& rel) {

@@ -62,9 +62,13 @@ class TempWorld {
   std::string home_;
 };
 
-// The path of a file of the source tree (QUILL_SOURCE_DIR), e.g.
-// "tests/export/data/ledger_mix.json".
+// The path of a file of the source tree (QUILL_SOURCE_DIR, else the tree
+// this program was built from), e.g. "tests/export/data/ledger_mix.json".
 std::string SourcePath(const std::string& rel);
+// The path of a file of the build folder, e.g. "bin/quill-host". Found from
+// this program's own place (test programs live in <build>/tests), so a copy
+// of the build that runs elsewhere starts its own programs.
+std::string BuildPath(const std::string& rel);
 // The whole of a file of the source tree, or "<missing PATH>".
 std::string ReadSourceFile(const std::string& rel);
 

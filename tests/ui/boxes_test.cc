@@ -260,7 +260,6 @@ TEST_F(BoxesTest, HostUnreachableShowsTheReason) {
   EXPECT_EQ(m.icon, QMessageBox::Warning);
 }
 
-#ifdef QUILL_EXPORT_PROGRAM
 // The windowed program without a host: the reason on standard error, and
 // the program waits on its box instead of vanishing.
 TEST_F(BoxesTest, ProgramWithoutAHostWaitsOnItsBox) {
@@ -269,13 +268,12 @@ TEST_F(BoxesTest, ProgramWithoutAHostWaitsOnItsBox) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("QUILL_HOME"), home_);
   program.setProcessEnvironment(env);
-  program.start(QStringLiteral(QUILL_EXPORT_PROGRAM), {});
+  program.start(QString::fromStdString(BuildPath("bin/QuillTalExport")), {});
   ASSERT_TRUE(program.waitForStarted(10000));
   EXPECT_FALSE(program.waitForFinished(1500));
   EXPECT_TRUE(program.readAllStandardError().contains("quill-host: "));
   program.kill();
   program.waitForFinished(10000);
 }
-#endif
 
 }  // namespace

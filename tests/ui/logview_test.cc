@@ -146,7 +146,7 @@ TEST_F(LogViewTest, SearchWithNextPreviousAndWrap) {
 // The program itself: it stays open on a readable file until closed, and
 // refuses a call without a file.
 TEST_F(LogViewTest, ProgramShowsTheFileUntilClosed) {
-  const QString program = QStringLiteral(QUILL_LOGVIEW_PROGRAM);
+  const QString program = QString::fromStdString(BuildPath("bin/quill-logview"));
   MakeDir(QStringLiteral("drive_c/out"));
   Write(home_ + QStringLiteral("/drive_c/out/log.txt"), Cp("＜ERROR＞\r\n"));
 

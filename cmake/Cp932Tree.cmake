@@ -1,9 +1,10 @@
-# The fuzz build compiles the system with clang, which has no execution
-# character set but UTF-8. This lays out a copy of src/ in the build folder
-# in which the sources of the layers that g++ builds with -fexec-charset=CP932
-# carry their texts as CP932 escapes (fuzz/cp932_escape.cc), so the fuzzed
-# code sees the very bytes the programs do. The copy is redone whenever a
-# source changes (the files are configure dependencies).
+# A clang build (the Release check and the fuzz build) compiles the system
+# with clang, which has no execution character set but UTF-8. This lays out a
+# copy of src/ in the build folder in which the sources of the layers that g++
+# builds with -fexec-charset=CP932 carry their texts as CP932 escapes
+# (cmake/cp932_escape.cc), so clang's programs hold the very bytes g++'s do.
+# The copy is redone whenever a source changes (the files are configure
+# dependencies).
 #
 # Sets QUILL_SOURCE_TREE to the copy.
 
@@ -11,15 +12,15 @@ set(_cp932_layers platform textio export dialog app)
 set(_tree ${CMAKE_BINARY_DIR}/cp932src)
 set(_tool ${CMAKE_BINARY_DIR}/cp932_escape)
 
-if(NOT EXISTS ${_tool} OR ${CMAKE_SOURCE_DIR}/fuzz/cp932_escape.cc IS_NEWER_THAN ${_tool})
+if(NOT EXISTS ${_tool} OR ${CMAKE_SOURCE_DIR}/cmake/cp932_escape.cc IS_NEWER_THAN ${_tool})
   execute_process(
-    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -O1 -o ${_tool} ${CMAKE_SOURCE_DIR}/fuzz/cp932_escape.cc
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -O1 -o ${_tool} ${CMAKE_SOURCE_DIR}/cmake/cp932_escape.cc
     RESULT_VARIABLE _rc)
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "cannot build the CP932 escaper")
   endif()
 endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/cp932_escape.cc)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/cp932_escape.cc)
 
 file(GLOB_RECURSE _files RELATIVE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/*)
 foreach(_rel ${_files})
