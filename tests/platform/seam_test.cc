@@ -24,7 +24,7 @@ TEST_F(PlHomeTest, EveryCallToTheSystemPassesItsFaultPoint) {
   UseDrives("[Drives]\nC=fixed,@/drive_c\nD=fixed,@/d\n");
   WriteFile("drive_c/old.txt", "x");
   std::string helper;
-  ASSERT_TRUE(PlToWindowsPath(ARGV_DUMP, &helper));
+  ASSERT_TRUE(PlToWindowsPath(BuildPath("tests/platform_argv_dump").c_str(), &helper));
   // The entry the drive's layout points at the log viewer.
   const std::filesystem::path viewerLink =
       home_ + "/drive_c/Program Files/Windows NT/Accessories/Wordpad.exe";
