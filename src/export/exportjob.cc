@@ -173,24 +173,23 @@ StJobOutcome ClExportJob::Outcome() const {
 }
 
 std::string ClExportJob::FailureMessage() const {
-  static const char kFailure[] = "減価償却情報の出力に失敗しました。\n\n%s\n\nアプリケーションを終了します。";
-  std::string reason;
+  std::string message;
   switch (Result()) {
     case ExportResult_FileFailed: {
       // The path, and on a line of its own what made the file fail when
       // there is more to say than that it did.
-      reason = "出力できなかったファイル ⇒ " + writer.failedPath();
       const std::string detail = writer.FailureDetail();
-      if (!detail.empty()) reason += "\n" + detail;
+      message = "減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ ";
+      message.append(writer.failedPath());
+      if (!detail.empty()) message.append(1, '\n').append(detail);
       break;
     }
     case ExportResult_HostFailed:
-      reason = "減価償却データを読み込めませんでした。";
+      message = "減価償却情報の出力に失敗しました。\n\n減価償却データを読み込めませんでした。";
       break;
     default:
-      return std::string();
+      return message;
   }
-  std::string message = kFailure;
-  message.replace(message.find("%s"), 2, reason);
+  message.append("\n\nアプリケーションを終了します。");
   return message;
 }

@@ -165,15 +165,17 @@ StExportStatus ClExportWriter::Status() const {
 }
 
 std::string ClExportWriter::FailureDetail() const {
-  std::string detail = OutFailureDetail(failure_);
-  const std::size_t mark = detail.find("%s");
-  if (mark != std::string::npos) {
-    const char* named = failure_ == OutFailure_SameAsKinds ? kKindFileName
-                        : failure_ == OutFailure_SameAsLog ? logFileName_
-                                                           : kPlCommitJournalName;
-    detail.replace(mark, 2, named);
+  // The detail's "%s" names the file the failure is about.
+  const std::string_view text = OutFailureDetail(failure_);
+  const std::size_t mark = text.find("%s");
+  std::string detail(text.substr(0, mark));
+  if (mark != std::string_view::npos) {
+    detail.append(failure_ == OutFailure_SameAsKinds ? kKindFileName
+                  : failure_ == OutFailure_SameAsLog ? logFileName_
+                                                     : kPlCommitJournalName);
+    detail.append(text.substr(mark + 2));
   }
-  for (const std::string& kept : transaction_.notRestored()) detail += "\n" + kept;
+  for (const std::string& kept : transaction_.notRestored()) detail.append(1, '\n').append(kept);
   return detail;
 }
 
