@@ -65,6 +65,22 @@ bool UnescapeName(std::string_view field, std::string* name) {
   return !name->empty();
 }
 
+// A name the journal may give a final file: one name in the folder, never
+// a path that leads elsewhere.
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && FolderPartLength(name.c_str()) == 0 &&
+         name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+// A temporary or a second name, exactly as this program makes them.
+bool IsOwnTemporary(const std::string& name) {
+  if (!PlIsTemporaryName(name)) return false;
+  for (char c : name) {
+    if (c >= 'A' && c <= 'Z') return false;
+  }
+  return true;
+}
+
 // The fields of a line separated by single spaces.
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -173,6 +189,11 @@ _OutFailure ClOutputTransaction::RecoverFolder() {
   const int err = PlQueryFile(journal.c_str(), &status);
   if (err == ENOENT) return OutFailure_None;
   if (err != 0) return FromErrno(err);
+  // Only a run of the same user acts on a journal: in a folder others write
+  // to, a journal somebody placed must not make this run rename or remove
+  // files with this user's rights. Another user's interrupted commit waits
+  // for that user's next export into the folder.
+  if (!status.isFile || !status.mine) return OutFailure_Unfinished;
   PlFile file;
   if (!file.Open(journal.c_str(), PlOpen_Read)) return OutFailure_Unfinished;
   file.SetBinary(true);
@@ -205,7 +226,8 @@ _OutFailure ClOutputTransaction::RecoverFolder() {
       if (f.size() != 7 || (f[0] != "place" && f[0] != "drop") || (f[1] != "0" && f[1] != "1") ||
           (f[2] != "none" && f[2] != "link" && f[2] != "aside") || !UnescapeName(f[3], &e.final) ||
           !UnescapeName(f[4], &e.temp) || (f[5] != "." && !UnescapeName(f[5], &e.backup)) ||
-          f[6] != "." || e.final.empty() || e.temp.empty() ||
+          f[6] != "." || !IsPlainName(e.final) || IsOutputTemporaryName(e.final) ||
+          !IsOwnTemporary(e.temp) || (!e.backup.empty() && !IsOwnTemporary(e.backup)) ||
           (f[2] != "none") != !e.backup.empty()) {
         garbled = true;
         break;

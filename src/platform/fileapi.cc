@@ -203,6 +203,7 @@ int PlQueryFile(const char* path, PlFileStatus* status) {
   status->isFile = st.isFile;
   status->size = status->isFile ? st.size : 0;
   status->mode = st.mode;
+  status->mine = st.mine;
   if (status->isFile) {
     const int test = ReadOnlyFile(p, st, &status->readOnly);
     if (test != 0) {

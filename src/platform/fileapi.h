@@ -56,6 +56,7 @@ struct PlFileStatus {
   bool readOnly = false;  // a file this user may not write (see PlAccess)
   unsigned mode = 0;      // permission bits
   std::uint64_t size = 0;  // of a regular file
+  bool mine = false;       // owned by the user the program runs as
 };
 // False when nothing is at the path (or it cannot be queried; errno set).
 bool PlGetFileStatus(const char* path, PlFileStatus* status);

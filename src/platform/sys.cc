@@ -44,6 +44,7 @@ void ToStatus(const struct stat& st, Status* out) {
   out->isFolder = S_ISDIR(st.st_mode);
   out->isLink = S_ISLNK(st.st_mode);
   out->mode = static_cast<unsigned>(st.st_mode & 07777);
+  out->mine = st.st_uid == ::geteuid();
   out->size = static_cast<std::uint64_t>(st.st_size);
 }
 

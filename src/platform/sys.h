@@ -78,6 +78,7 @@ struct Status {
   bool isLink = false;    // a symbolic link (only when not followed)
   unsigned mode = 0;      // the permission bits (07777)
   std::uint64_t size = 0;
+  bool mine = false;      // owned by the user the program runs as
 };
 
 // stat(2), or lstat(2) when follow is false.

@@ -309,20 +309,50 @@ TEST_F(Crash, FailuresWhileTidyingAnInterruptedCommit) {
   }
 }
 
-// A journal that does not read back is not acted on: the run refuses the
-// folder, says which file stands in the way, and changes nothing.
-TEST_F(Crash, JournalThatDoesNotReadBackStopsTheRun) {
-  PlaceEarlier();
-  WriteWinFile("C:\\out\\.quill-journal", "quill commit journal 1\nplace 1 link a.csv\n");
-  ClCommandLine c;
-  c.batch = true;
-  c.dest = kData;
-  c.overwrite = true;
-  const StBatchRun run = RunBatchCaptured(kEditionTal, c);
-  EXPECT_EQ(run.status, RunResult_Failed);
-  EXPECT_NE(run.err.find(".quill-journal"), std::string::npos) << run.err;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadWinFile(kFinals[i]), kEarlier[i]);
-  EXPECT_EQ(Names(), (std::vector<std::string>{".quill-journal", "QuillTalSysErr.txt", "a.csv", "syurui.SSC"}));
+// A journal that does not read back, that names files elsewhere or names
+// as this program never makes them, or that another user's run left, is not
+// acted on: the run refuses the folder, says which file stands in the way,
+// and changes nothing, here or elsewhere.
+TEST_F(Crash, JournalNotOursToActOnStopsTheRun) {
+  const std::string head = "quill commit journal 1\n";
+  const std::string temp = ".quill-abcdefghij23.tmp";
+  const struct {
+    const char* what;
+    std::string journal;
+    bool otherUser = false;
+  } cases[] = {
+      {.what = "cut short", .journal = head + "place 1 link a.csv\n"},
+      {.what = "final elsewhere", .journal = head + "place 0 none ..\\outside.txt " + temp + " . .\nend\n"},
+      {.what = "final through a slash", .journal = head + "place 0 none ../outside.txt " + temp + " . .\nend\n"},
+      {.what = "temporary not ours",
+       .journal = head + "place 1 aside a.csv keep.txt .quill-abcdefghij24.tmp .\nend\n"},
+      {.what = "second name not ours",
+       .journal = head + "place 1 aside a.csv " + temp + " ..\\outside.txt .\nend\n"},
+      {.what = "another user's", .journal = head + "place 0 none keep.txt " + temp + " . .\nend\n",
+       .otherUser = true},
+  };
+  for (const auto& c : cases) {
+    if (c.otherUser && geteuid() != 0) continue;  // only the superuser gives a file away
+    PlaceEarlier();
+    WriteWinFile("C:\\outside.txt", "outside\r\n");
+    WriteWinFile("C:\\out\\keep.txt", "keep\r\n");
+    WriteWinFile("C:\\out\\.quill-journal", c.journal);
+    if (c.otherUser) {
+      ASSERT_EQ(std::system(("chown 65534 '" + HomePath("drive_c/out/.quill-journal") + "'").c_str()), 0);
+    }
+    ClCommandLine cl;
+    cl.batch = true;
+    cl.dest = kData;
+    cl.overwrite = true;
+    const StBatchRun run = RunBatchCaptured(kEditionTal, cl);
+    EXPECT_EQ(run.status, RunResult_Failed) << c.what;
+    EXPECT_NE(run.err.find(".quill-journal"), std::string::npos) << c.what << ": " << run.err;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadWinFile(kFinals[i]), kEarlier[i]) << c.what;
+    EXPECT_EQ(ReadWinFile("C:\\outside.txt"), "outside\r\n") << c.what;
+    EXPECT_EQ(Names(), (std::vector<std::string>{".quill-journal", "QuillTalSysErr.txt", "a.csv", "keep.txt",
+                                                 "syurui.SSC"}))
+        << c.what;
+  }
 }
 
 TEST_F(Crash, TerminatedRunsLeaveNothingOfTheirOwn) {
