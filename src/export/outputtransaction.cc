@@ -497,10 +497,11 @@ _OutFailure ClOutputTransaction::Commit(std::initializer_list<int> order, int* f
   }
   if (failure != OutFailure_None) {
     MarkJournalRollingBack();
-    if (RollBack()) {
-      // Every earlier file is back. Should the journal stay, the next run
-      // finds nothing more to undo.
-      RemoveJournal();
+    bool durable = true;
+    if (RollBack(&durable)) {
+      // Every earlier file is back. A journal that stays (the folder could
+      // not make that durable) only has the next run undo what is undone.
+      if (durable) RemoveJournal();
       Abort();
       return failure;
     }
@@ -527,7 +528,7 @@ _OutFailure ClOutputTransaction::Commit(std::initializer_list<int> order, int* f
   return OutFailure_None;
 }
 
-bool ClOutputTransaction::RollBack() {
+bool ClOutputTransaction::RollBack(bool* durable) {
   // The reverse of the renames: the data file first, so that it never stands
   // new beside earlier companions.
   bool all = true;
@@ -551,7 +552,7 @@ bool ClOutputTransaction::RollBack() {
     s.asideDone = false;
     changed = &s.finalPath;
   }
-  if (changed != nullptr && !PlSyncFolderOf(changed->c_str())) all = false;
+  *durable = changed == nullptr || PlSyncFolderOf(changed->c_str());
   return all;
 }
 

@@ -137,8 +137,9 @@ class ClOutputTransaction {
   _OutFailure RecoverFolder();
   void TidyFolder(const std::vector<std::string>& finals);
   // Puts the earlier files back after a commit that could not finish; false
-  // when one could not be put back (named in notRestored_).
-  bool RollBack();
+  // when one could not be put back (named in notRestored_). *durable tells
+  // whether the folder made the renames back durable.
+  bool RollBack(bool* durable);
   void Release();
   std::string Path(const std::string& name) const { return folder_ + name; }
   std::string NameOf(const std::string& path) const { return path.substr(folder_.size()); }

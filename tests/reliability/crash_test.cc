@@ -23,6 +23,7 @@
 #include "app/exportapp.h"
 #include "support/app_world.h"
 #include "support/batch_run.h"
+#include "export/outputtransaction.h"
 #include "hoststub/admin.h"
 #include "platform/fault.h"
 #include "platform/fileapi.h"
@@ -353,6 +354,43 @@ TEST_F(Crash, JournalNotOursToActOnStopsTheRun) {
                                                  "syurui.SSC"}))
         << c.what;
   }
+}
+
+// The data file's rename fails, and so does every sync after it: the
+// earlier files are back under their names (only not yet durable), so the
+// failure says what failed and not that something could not be put back;
+// the next run finds nothing more to undo.
+bool g_syncsFail = false;
+void FailDataRenameThenSyncs(PlFaultPoint point, int call) {
+  if (point == PlFault_Rename && call == 4) {
+    PlFaultArm(PlFault_Rename, 1);
+    g_syncsFail = true;
+  }
+  if (point == PlFault_Sync && g_syncsFail) PlFaultArm(PlFault_Sync, 1);
+}
+
+TEST_F(Crash, RollBackThatCannotBeMadeDurableStillPutsEarlierFilesBack) {
+  PlaceEarlier();
+  PlFaultReset();
+  g_syncsFail = false;
+  PlFaultObserve(FailDataRenameThenSyncs);
+  ClCommandLine c;
+  c.batch = true;
+  c.dest = kData;
+  c.overwrite = true;
+  const StBatchRun run = RunBatchCaptured(kEditionTal, c);
+  PlFaultObserve(nullptr);
+  PlFaultReset();
+  ASSERT_TRUE(g_syncsFail) << "the data file's rename was not the fourth";
+  EXPECT_EQ(run.status, RunResult_Failed);
+  EXPECT_NE(run.err.find("C:\\out\\a.csv"), std::string::npos) << run.err;
+  std::string notRestored;
+  ASSERT_TRUE(PlCp932ToUtf8(OutFailureDetail(OutFailure_NotRestored), &notRestored));
+  EXPECT_EQ(run.err.find(notRestored), std::string::npos) << run.err;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadWinFile(kFinals[i]), kEarlier[i]);
+  TidyOnly();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadWinFile(kFinals[i]), kEarlier[i]);
+  EXPECT_EQ(Names(), kThree);
 }
 
 TEST_F(Crash, TerminatedRunsLeaveNothingOfTheirOwn) {
