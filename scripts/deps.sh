@@ -8,6 +8,8 @@ pkgs=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6 fonts-ipafont-gothic qt6-translations-l10n
   clang libclang-rt-14-dev time
+  # the Windows cross-build
+  g++-mingw-w64-x86-64-posix
   # packaging and the installed-layout test
   dpkg-dev desktop-file-utils lintian
 )

@@ -12,6 +12,8 @@
 #   release       the Release (-O3) build a packager makes, with g++, the
 #                 programs only (build-package/)
 #   clang         the same Release build with clang (build-clang/)
+#   windows       the layers that are the same on Linux and Windows, cross-
+#                 built for Windows with mingw-w64 (build-windows/)
 #   package       the release build packed as a Debian package, installed into
 #                 a throw-away root and compared with the plain build's output
 #   fuzz          the libFuzzer targets under the sanitizers (build-fuzz/),
@@ -24,7 +26,7 @@
 # unknown stage, else nonzero when a stage failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-stages=(plain unprivileged sanitize release clang package fuzz)
+stages=(plain unprivileged sanitize release clang windows package fuzz)
 
 usage() {
   sed -n '2,/^$/s/^# \{0,1\}//p' "$0"
@@ -87,6 +89,11 @@ stage_release() {
 stage_clang() {
   CC=clang CXX=clang++ cmake -S . -B build-clang "${release[@]}"
   cmake --build build-clang -j"$jobs"
+}
+stage_windows() {
+  cmake -S . -B build-windows -G Ninja --toolchain cmake/toolchains/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DQUILL_WERROR=ON
+  cmake --build build-windows -j"$jobs"
 }
 stage_package() {
   build_release
