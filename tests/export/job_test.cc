@@ -76,6 +76,14 @@ class JobTest : public ExportWorld {
     EXPECT_EQ(actual, ReadDataFile(name)) << name << ":\n" << Utf8(actual);
   }
 
+  // A generated ledger of n assets, selected, and the host read afresh.
+  void UseGeneratedLedger(int n) {
+    ClHostAdmin admin(home());
+    ASSERT_TRUE(admin.Generate(n, 11, 9).ok());
+    ASSERT_TRUE(admin.Login("tester", 9).ok());
+    HostReset();
+  }
+
   // Puts earlier outputs at the destination.
   void PlaceOldFiles() {
     WriteWinFile(kPath, "old data\r\n");
@@ -185,11 +193,8 @@ int g_syncs = 0;
 void CountSyncs(PlFaultPoint point, int) { g_syncs += point == PlFault_Sync; }
 
 TEST_F(JobTest, DiscardedExportSyncsNothing) {
-  ClHostAdmin admin(home());
-  ASSERT_TRUE(admin.Generate(3000, 11, 9).ok());
-  ASSERT_TRUE(admin.Login("tester", 9).ok());
+  UseGeneratedLedger(3000);
   PlaceOldFiles();
-  HostReset();
   HostFaultArm(HostFault_LoadShisanKubunInfo, 1);
   g_syncs = 0;
   PlFaultObserve(CountSyncs);
@@ -256,10 +261,7 @@ TEST_F(JobTest, FolderWhereTheKindFileGoes) {
 // error or a failing rename would make it: each failure is reported with
 // the file it hit, earlier files stay whole, no temporary remains.
 TEST_F(JobTest, FileFailuresAtEveryStepKeepEarlierFiles) {
-  ClHostAdmin admin(home());
-  ASSERT_TRUE(admin.Generate(3000, 11, 9).ok());
-  ASSERT_TRUE(admin.Login("tester", 9).ok());
-  HostReset();
+  UseGeneratedLedger(3000);
   const PlFaultPoint points[] = {PlFault_Open, PlFault_Write, PlFault_Close, PlFault_Sync, PlFault_Rename};
   const std::string outputs[] = {kPath, kKindPath, kLogPath};
   for (PlFaultPoint point : points) {
@@ -297,10 +299,7 @@ TEST_F(JobTest, FileFailuresAtEveryStepKeepEarlierFiles) {
 // rows later, and keeps the earlier files. The walk lingers a little on each
 // asset after the hand-over, as a slow host would, so the failure is known.
 TEST_F(JobTest, FullDiskEndsTheExportAtTheFirstLostBuffer) {
-  ClHostAdmin admin(home());
-  ASSERT_TRUE(admin.Generate(8000, 11, 9).ok());
-  ASSERT_TRUE(admin.Login("tester", 9).ok());
-  HostReset();
+  UseGeneratedLedger(8000);
   PlaceOldFiles();
   static int movesAfterHandOver;
   static bool handedOver;

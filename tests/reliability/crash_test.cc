@@ -84,14 +84,16 @@ class Crash : public AppWorld {
     for (int i = 0; i < 3; ++i) fresh_[i] = ReadWinFile(kFinals[i]);
   }
 
-  static int Run() {
+  // The batch export into the folder, answering Yes to both questions.
+  static StBatchRun RunCaptured() {
     ClCommandLine c;
     c.batch = true;
     c.dest = kData;
     c.createFolders = true;
     c.overwrite = true;
-    return RunBatchCaptured(kEditionTal, c).status;
+    return RunBatchCaptured(kEditionTal, c);
   }
+  static int Run() { return RunCaptured().status; }
 
   // The export in a child process that ends itself at `call` of `point`.
   // The wait status of the child.
@@ -233,11 +235,7 @@ TEST_F(Crash, RenamesThatKeepFailingLoseNoEarlierFile) {
       g_noLinks = noLinks;
       g_failRenamesFrom = from;
       PlFaultObserve(Refuse);
-      ClCommandLine c;
-      c.batch = true;
-      c.dest = kData;
-      c.overwrite = true;
-      const StBatchRun run = RunBatchCaptured(kEditionTal, c);
+      const StBatchRun run = RunCaptured();
       PlFaultObserve(nullptr);
       g_failRenamesFrom = 0;
       g_noLinks = false;
@@ -341,11 +339,7 @@ TEST_F(Crash, JournalNotOursToActOnStopsTheRun) {
     if (c.otherUser) {
       ASSERT_EQ(std::system(("chown 65534 '" + HomePath("drive_c/out/.quill-journal") + "'").c_str()), 0);
     }
-    ClCommandLine cl;
-    cl.batch = true;
-    cl.dest = kData;
-    cl.overwrite = true;
-    const StBatchRun run = RunBatchCaptured(kEditionTal, cl);
+    const StBatchRun run = RunCaptured();
     EXPECT_EQ(run.status, RunResult_Failed) << c.what;
     EXPECT_NE(run.err.find(".quill-journal"), std::string::npos) << c.what << ": " << run.err;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadWinFile(kFinals[i]), kEarlier[i]) << c.what;
@@ -374,11 +368,7 @@ TEST_F(Crash, RollBackThatCannotBeMadeDurableStillPutsEarlierFilesBack) {
   PlFaultReset();
   g_syncsFail = false;
   PlFaultObserve(FailDataRenameThenSyncs);
-  ClCommandLine c;
-  c.batch = true;
-  c.dest = kData;
-  c.overwrite = true;
-  const StBatchRun run = RunBatchCaptured(kEditionTal, c);
+  const StBatchRun run = RunCaptured();
   PlFaultObserve(nullptr);
   PlFaultReset();
   ASSERT_TRUE(g_syncsFail) << "the data file's rename was not the fourth";
