@@ -72,15 +72,6 @@ bool IsPlainName(const std::string& name) {
          name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-// A temporary or a second name, exactly as this program makes them.
-bool IsOwnTemporary(const std::string& name) {
-  if (!PlIsTemporaryName(name)) return false;
-  for (char c : name) {
-    if (c >= 'A' && c <= 'Z') return false;
-  }
-  return true;
-}
-
 // The fields of a line separated by single spaces.
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -227,7 +218,8 @@ _OutFailure ClOutputTransaction::RecoverFolder() {
           (f[2] != "none" && f[2] != "link" && f[2] != "aside") || !UnescapeName(f[3], &e.final) ||
           !UnescapeName(f[4], &e.temp) || (f[5] != "." && !UnescapeName(f[5], &e.backup)) ||
           f[6] != "." || !IsPlainName(e.final) || IsOutputTemporaryName(e.final) ||
-          !IsOwnTemporary(e.temp) || (!e.backup.empty() && !IsOwnTemporary(e.backup)) ||
+          !PlIsExactTemporaryName(e.temp) ||
+          (!e.backup.empty() && !PlIsExactTemporaryName(e.backup)) ||
           (f[2] != "none") != !e.backup.empty()) {
         garbled = true;
         break;

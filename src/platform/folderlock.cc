@@ -91,6 +91,14 @@ bool PlIsTemporaryName(std::string_view name) {
   return true;
 }
 
+bool PlIsExactTemporaryName(std::string_view name) {
+  if (!PlIsTemporaryName(name)) return false;
+  for (char c : name) {
+    if (LowerAscii(c) != c) return false;
+  }
+  return true;
+}
+
 const char kPlCommitJournalName[] = ".quill-journal";
 
 int PlRemoveTemporaries(const std::string& winFolder) {
@@ -104,9 +112,7 @@ int PlRemoveTemporaries(const std::string& winFolder) {
   int removed = 0;
   for (const std::string& name : names) {
     // A name that only looks alike in another case is somebody's own file.
-    bool exact = PlIsTemporaryName(name);
-    for (char c : name) exact = exact && LowerAscii(c) == c;
-    if (exact && PlRemove((winFolder + name).c_str()) == 0) ++removed;
+    if (PlIsExactTemporaryName(name) && PlRemove((winFolder + name).c_str()) == 0) ++removed;
   }
   return removed;
 }

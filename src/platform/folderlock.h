@@ -46,6 +46,9 @@ bool PlNewTemporaryName(const std::string& winFolder, std::string* path);
 // True for a name (without folder) of that pattern, whatever the case of
 // its letters.
 bool PlIsTemporaryName(std::string_view name);
+// True for a name exactly as PlNewTemporaryName makes them (its letters in
+// lower case): one that only looks alike in another case is somebody's own.
+bool PlIsExactTemporaryName(std::string_view name);
 // Removes the temporaries in the folder (only names exactly as
 // PlNewTemporaryName makes them). Call with the folder's lock held: every
 // one found then belongs to a run that ended early. Returns how many went.
