@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fuzz_world.h"
-#include "platform/ini.h"
+#include "platform/wintypes.h"
 #include "platform/inifile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

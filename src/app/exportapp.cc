@@ -83,7 +83,7 @@ BOOL ClExportApp::InitInstance() {
   // way the path is never cut to fit.
   const std::string& chosen = checkOnly_ ? checkPath_ : dialog.destPath;
   if (const std::size_t excess = PathExcess(chosen); excess > 0) {
-    MessageBoxA(nullptr, PathTooLongText(excess).c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
+    PlMessageBox(nullptr, PathTooLongText(excess).c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   const char* path = chosen.c_str();
@@ -116,13 +116,13 @@ BOOL ClExportApp::InitInstance() {
       if (!outcome.leftovers.empty()) {
         std::string message = MessageText(Message_Leftovers);
         for (const std::string& file : outcome.leftovers) message += "\n" + file;
-        MessageBoxA(nullptr, message.c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
+        PlMessageBox(nullptr, message.c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
       }
     }
   } else {
     // An export that could not be completed is never reported as done.
     result_ = RunResult_Failed;
-    MessageBoxA(nullptr, outcome.failureMessage.c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
+    PlMessageBox(nullptr, outcome.failureMessage.c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
   }
   job.reset();
   return TRUE;
@@ -135,13 +135,13 @@ void ClExportApp::ReportExport(const char* outputPath, const std::string& logPat
   if (remarks) {
     result_ = RunResult_Remarks;
     if (logPresenter_ != nullptr) logPresenter_->ShowLog(logPath.c_str());
-    MessageBoxA(nullptr, MessageText(Message_ExportRemarks), kMessageCaption, MB_OK | MB_ICONINFORMATION);
+    PlMessageBox(nullptr, MessageText(Message_ExportRemarks), kMessageCaption, MB_OK | MB_ICONINFORMATION);
     return;
   }
 
   // An empty log is not put in place by the job.
   result_ = RunResult_Clean;
-  MessageBoxA(nullptr, ExportDoneText(outputPath, kindPath.c_str()).c_str(), kMessageCaption,
+  PlMessageBox(nullptr, ExportDoneText(outputPath, kindPath.c_str()).c_str(), kMessageCaption,
               MB_OK | MB_ICONINFORMATION);
 }
 

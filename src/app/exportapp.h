@@ -7,7 +7,7 @@
 // disconnects afterwards, however the run ended.
 //
 // The screen is reached only through the dialog frame given at construction
-// and the process's message presenter (MessageBoxA); how a non-empty
+// and the process's message presenter (PlMessageBox); how a non-empty
 // validation log is shown to the user is a ClLogPresenter, so the same run
 // serves the window, the command line and the tests.
 #ifndef QUILL_APP_EXPORTAPP_H_

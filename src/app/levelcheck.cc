@@ -7,7 +7,7 @@
 #include "dialog/messages.h"
 #include "host/hostapi.h"
 #include "platform/fileapi.h"
-#include "platform/ini.h"
+#include "platform/wintypes.h"
 #include "platform/mbcs.h"
 #include "platform/winworld.h"
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "host/domaincodes.h"
-#include "platform/taskmem.h"
+#include "platform/wintypes.h"
 
 namespace {
 

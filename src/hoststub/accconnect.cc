@@ -85,7 +85,7 @@ int ClAccConnect::DispMsg(HWND owner, const char* text, const char* caption, UIN
   HostTraceCall("DispMsg");
   std::string t = ReplacePackageName(text);
   std::string c = ReplacePackageName(caption);
-  return MessageBoxA(owner, t.c_str(), caption ? c.c_str() : nullptr, style);
+  return PlMessageBox(owner, t.c_str(), caption ? c.c_str() : nullptr, style);
 }
 
 long ClAccConnect::LogOut() {

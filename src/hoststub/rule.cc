@@ -18,7 +18,7 @@
 #include "hoststub/fields.h"
 #include "hoststub/hostdb.h"
 #include "hoststub/readahead.h"
-#include "platform/taskmem.h"
+#include "platform/wintypes.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include "platform/sys.h"
 
-DWORD GetTickCount() { return static_cast<DWORD>(plsys::MonotonicMs()); }
-
 namespace {
 
 // QUILL_TODAY=yyyymmdd with a plausible month and day; false otherwise.

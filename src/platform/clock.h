@@ -1,11 +1,9 @@
-// Time: a millisecond tick count and the local date.
+// Time: the local date. (The millisecond tick count is the system's
+// GetTickCount, wintypes.h.)
 #ifndef QUILL_PLATFORM_CLOCK_H_
 #define QUILL_PLATFORM_CLOCK_H_
 
 #include "platform/wintypes.h"
-
-// Milliseconds since an arbitrary start (monotonic), wrapping at 2^32.
-DWORD GetTickCount();
 
 // Today's local date. The environment variable QUILL_TODAY=yyyymmdd fixes it,
 // so that golden files and tests do not depend on the day they run.

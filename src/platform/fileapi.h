@@ -1,9 +1,12 @@
-// Files and folders addressed by Windows path: the kernel, shell and runtime
-// functions that the system calls, with their Windows results.
+// Files and folders addressed by Windows path: the runtime functions the
+// system calls, with their Windows results, and the platform's own file
+// queries. (The kernel's and the shell's functions are the system's,
+// wintypes.h.)
 //
-// Every function maps its path through the drive map (winworld.h). A path
-// that does not map behaves like a missing file or folder. Each operation
-// that changes the disk passes a fault point (fault.h).
+// Every function takes its path to the system through PlMapPath
+// (winworld.h). A path that does not map behaves like a missing file or
+// folder. Each operation that changes the disk passes a fault point
+// (fault.h).
 #ifndef QUILL_PLATFORM_FILEAPI_H_
 #define QUILL_PLATFORM_FILEAPI_H_
 
@@ -12,20 +15,6 @@
 #include <vector>
 
 #include "platform/wintypes.h"
-
-// Kernel.
-BOOL CreateDirectoryA(const char* path, void* securityAttributes);
-BOOL RemoveDirectoryA(const char* path);
-
-// Shell path functions.
-BOOL PathFileExistsA(const char* path);   // file or folder exists
-BOOL PathIsDirectoryA(const char* path);  // an existing folder
-// Pointer just past the root ("C:\" or "\\server\share\"); nullptr when the
-// path has no root. Steps over double-byte characters.
-const char* PathSkipRootA(const char* path);
-// Cuts the path to its root in place ("C:\", "\\server\share"); FALSE when
-// there is none.
-BOOL PathStripToRootA(char* path);
 
 // Runtime. _access modes: 0 exists, 2 writable, 4 readable, 6 both; returns
 // 0 when allowed, -1 otherwise. As on Windows, a folder passes every test

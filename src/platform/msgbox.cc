@@ -1,26 +1,7 @@
 #include "platform/msgbox.h"
 
-#include <stdio.h>
-
-#include <string>
-
-#include "platform/mbcs.h"
-
 namespace {
 
-// Prints the box on standard error and gives the cautious answer.
-class StderrPresenter : public PlMessagePresenter {
- public:
-  int Show(HWND, const char* text, const char* caption, UINT style) override {
-    std::string c, t;
-    if (!PlCp932ToUtf8(caption ? caption : "", &c)) c = caption;
-    if (!PlCp932ToUtf8(text ? text : "", &t)) t = text;
-    fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
-    return (style & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
-  }
-};
-
-StderrPresenter g_default;
 PlMessagePresenter* g_presenter = nullptr;
 
 }  // namespace
@@ -31,8 +12,10 @@ PlMessagePresenter* PlSetMessagePresenter(PlMessagePresenter* presenter) {
   return old;
 }
 
-PlMessagePresenter* PlGetMessagePresenter() { return g_presenter ? g_presenter : &g_default; }
+PlMessagePresenter* PlGetMessagePresenter() {
+  return g_presenter ? g_presenter : PlSystemMessagePresenter();
+}
 
-int MessageBoxA(HWND owner, const char* text, const char* caption, UINT style) {
+int PlMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   return PlGetMessagePresenter()->Show(owner, text ? text : "", caption ? caption : "", style);
 }

@@ -19,7 +19,8 @@ class PlMessagePump {
 };
 
 struct PlProcess {
-  int pid = -1;  // the system's id of the process (plsys::Pid)
+  int pid = -1;            // the system's id of the process
+  void* handle = nullptr;  // Windows: the process handle, closed by PlWaitProcess
 };
 
 // Starts the program named by a Windows command line, in a Windows current

@@ -100,8 +100,10 @@ void CloseFolder(int fd);
 // One try at an exclusive advisory lock of the open folder fd, never
 // waiting: EWOULDBLOCK while another open folder holds it.
 int TryLock(int fd);
-// Makes a change of the folder `dir` durable (open, fsync, close).
-int SyncFolder(const char* dir);
+// Makes a change of the folder that holds the file `path` durable (a
+// rename into it, a removal from it): open, fsync, close of the folder.
+// Passes the points of opening a folder and of syncing.
+int SyncFolderOf(const char* path);
 // The names in the folder (as the file system spells them, "." and ".."
 // left out), in no particular order. Passes the point of opening a folder.
 int ListFolder(const char* path, std::vector<std::string>* names);

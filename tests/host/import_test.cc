@@ -6,7 +6,7 @@
 
 #include "host/hostapi.h"
 #include "host_home.h"
-#include "platform/taskmem.h"
+#include "platform/wintypes.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "host/hostapi.h"
 #include "host_home.h"
 #include "hoststub/readahead.h"
-#include "platform/taskmem.h"
+#include "platform/wintypes.h"
 #include "support/signal_masks.h"
 
 namespace {

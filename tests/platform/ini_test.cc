@@ -1,5 +1,5 @@
 // Reading INI values with the private-profile rules.
-#include "platform/ini.h"
+#include "platform/wintypes.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

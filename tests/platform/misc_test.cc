@@ -7,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/msgbox.h"
-#include "platform/taskmem.h"
+#include "platform/wintypes.h"
 
 #define U8(s) reinterpret_cast<const char*>(u8##s)
 

@@ -14,7 +14,7 @@
 #include "hoststub/admin.h"
 #include "platform/file.h"
 #include "platform/fileapi.h"
-#include "platform/posixpath.h"
+#include "platform/posix/posixpath.h"
 #include "platform/process.h"
 #include "temp_home.h"
 

@@ -1,7 +1,8 @@
 # Fails when a source file under SRC includes a header of the POSIX system
-# interface outside the seam to the operating system (platform/sys.cc and
-# its platform/sys_posix_*.cc siblings) and the Qt user interface, so the
-# rest of the program keeps calling the system only through platform/sys.h.
+# interface or of the Windows API outside the seam to the operating system
+# (platform/posix/sys*.cc, the Windows side under platform/win32/) and the
+# user interfaces (ui/), so the rest of the program keeps calling the system
+# only through platform/sys.h and the Windows API only as wintypes.h gives it.
 #
 #   cmake -DSRC=<source tree>/src -P system_headers.cmake
 if(NOT SRC)
@@ -11,13 +12,15 @@ endif()
 set(posix "unistd|fcntl|dirent|signal|csignal|iconv|pthread|pwd|grp|spawn|poll|termios|dlfcn")
 set(posix "${posix}|semaphore|sched|syslog|netdb|sys/[A-Za-z0-9_/]+|netinet/[A-Za-z0-9_/]+")
 set(posix "${posix}|arpa/[A-Za-z0-9_/]+")
+set(posix "${posix}|windows|winbase|winuser|shlwapi|shlobj|commdlg|objbase|bcrypt|aclapi|io|direct")
 set(include_re "^[ \t]*#[ \t]*include[ \t]*<(${posix})(\\.h)?>")
 
 file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/*.cc" "${SRC}/*.h" "${SRC}/*.cpp" "${SRC}/*.c")
 set(checked 0)
 set(offenders "")
 foreach(rel IN LISTS sources)
-  if(rel MATCHES "^platform/sys(_posix_[a-z_]+)?\\.cc$" OR rel MATCHES "^ui/")
+  if(rel MATCHES "^platform/posix/sys(_[a-z_]+)?\\.cc$" OR rel MATCHES "^platform/win32/"
+     OR rel MATCHES "^ui/")
     continue()
   endif()
   math(EXPR checked "${checked} + 1")

@@ -149,9 +149,13 @@ int Rmdir(const char* path) {
   return ::rmdir(path) < 0 ? errno : 0;
 }
 
-int SyncFolder(const char* dir) {
+int SyncFolderOf(const char* path) {
+  const char* slash = ::strrchr(path, '/');
+  const std::string dir = slash == nullptr ? std::string(".")
+                          : slash == path ? std::string("/")
+                                          : std::string(path, slash);
   int fd;
-  const int open = OpenFolder(dir, &fd);
+  const int open = OpenFolder(dir.c_str(), &fd);
   if (open != 0) return open;
   const int err = Sync(fd);
   ::close(fd);

@@ -3,9 +3,9 @@
 // holds it.
 #include <errno.h>
 
-#include "platform/drivemap.h"
+#include "platform/posix/drivemap.h"
 #include "platform/mbcs.h"
-#include "platform/posixpath.h"
+#include "platform/posix/posixpath.h"
 #include "platform/winworld.h"
 
 bool PlToWindowsPath(const std::string& posixPath, std::string* winPath) {

@@ -1,10 +1,10 @@
-#include "platform/winpath.h"
+#include "platform/posix/winpath.h"
 
 #include <errno.h>
 
-#include "platform/drivemap.h"
+#include "platform/posix/drivemap.h"
 #include "platform/mbcs.h"
-#include "platform/posixpath.h"
+#include "platform/posix/posixpath.h"
 #include "platform/sys.h"
 #include "platform/winworld.h"
 

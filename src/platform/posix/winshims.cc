@@ -1,14 +1,15 @@
-// The Win32 and runtime functions of winworld.h that answer from the drive
-// map: drive types, the current folder (as _getcwd and _chdir), the Windows
-// and temporary folders, the system version and the program's own path.
+// The Windows functions that answer from the drive map (drive types, the
+// Windows and temporary folders, the system version, the program's own
+// path, the tick count) and the program's place in that world (winworld.h:
+// its folder, the current folder as _getcwd and _chdir keep it).
 #include <errno.h>
 
 #include <cstring>
 
-#include "platform/drivemap.h"
-#include "platform/posixpath.h"
+#include "platform/posix/drivemap.h"
+#include "platform/posix/posixpath.h"
 #include "platform/sys.h"
-#include "platform/winpath.h"
+#include "platform/posix/winpath.h"
 #include "platform/winworld.h"
 
 namespace {
@@ -23,6 +24,8 @@ bool CopyOut(const std::string& s, char* buf, std::size_t cap) {
 }
 
 }  // namespace
+
+DWORD GetTickCount() { return static_cast<DWORD>(plsys::MonotonicMs()); }
 
 std::string PlProgramFolder() {
   const std::string exe = PlExecutablePath();

@@ -1,4 +1,4 @@
-#include "platform/taskmem.h"
+#include "platform/wintypes.h"
 
 #include <cstdlib>
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-PlMessagePump* g_pump = nullptr;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The POSIX path of an existing program file named by a Windows path; with
@@ -183,11 +181,3 @@ int PlWaitProcess(PlProcess* process, PlMessagePump* pump) {
     plsys::SleepMs(10);
   }
 }
-
-PlMessagePump* PlSetMessagePump(PlMessagePump* pump) {
-  PlMessagePump* old = g_pump;
-  g_pump = pump;
-  return old;
-}
-
-PlMessagePump* PlGetMessagePump() { return g_pump; }

@@ -1,4 +1,4 @@
-#include "platform/ini.h"
+#include "platform/wintypes.h"
 
 #include <cstring>
 #include <string>

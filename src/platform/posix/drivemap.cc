@@ -1,10 +1,10 @@
-#include "platform/drivemap.h"
+#include "platform/posix/drivemap.h"
 
 #include <string_view>
 
 #include "platform/inifile.h"
 #include "platform/mbcs.h"
-#include "platform/posixpath.h"
+#include "platform/posix/posixpath.h"
 #include "platform/sys.h"
 #include "platform/winworld.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/winpath.h"
+#include "platform/posix/winpath.h"
 #include "platform/wintypes.h"
 
 struct PlDrive {

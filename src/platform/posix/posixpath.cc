@@ -1,4 +1,4 @@
-#include "platform/posixpath.h"
+#include "platform/posix/posixpath.h"
 
 #include <vector>
 
