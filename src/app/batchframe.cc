@@ -1,12 +1,12 @@
 #include "app/batchframe.h"
 
-#include "platform/mbcs.h"
+#include "platform/console.h"
 
 namespace {
 
-std::string ToUtf8(const char* cp932) {
+std::string ToConsole(const char* cp932) {
   std::string out;
-  if (!PlCp932ToUtf8(cp932, &out)) out = cp932;
+  if (!PlCp932ToConsole(cp932, &out)) out = cp932;
   return out;
 }
 
@@ -25,7 +25,7 @@ int ClBatchPresenter::Present(_MessageId id, const char* text, const char* capti
   const bool exclamation = (style & MB_ICONMASK) == MB_ICONEXCLAMATION;
   std::FILE* to = exclamation ? err_ : out_;
   const bool shown = exclamation || !quiet_;
-  if (shown) std::fprintf(to, "[%s] %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+  if (shown) std::fprintf(to, "[%s] %s\n", ToConsole(caption).c_str(), ToConsole(text).c_str());
   int answer = IDOK;
   if (question) {
     const bool createFolder = id == Message_AskCreateFolder;

@@ -5,6 +5,7 @@
 
 #include "app/batchframe.h"
 #include "app/levelcheck.h"
+#include "platform/console.h"
 #include "platform/file.h"
 #include "platform/mbcs.h"
 #include "platform/winworld.h"
@@ -117,7 +118,7 @@ bool DestinationForDialog(const std::string& dest, std::string* winPath, std::st
     return true;
   }
   if (IsWindowsForm(dest)) {
-    if (!PlUtf8ToCp932(dest, winPath)) {
+    if (!PlArgumentToCp932(dest, winPath)) {
       *error = "the destination holds characters that CP932 cannot hold: " + dest;
       return false;
     }
@@ -148,9 +149,9 @@ void ClLogTally::Entry(std::string_view entry) {
 }
 
 void ClPrintLogPresenter::ShowLog(const char* logPath) {
-  std::string utf8;
-  if (!PlCp932ToUtf8(logPath, &utf8)) utf8 = logPath;
-  if (!quiet_) std::fprintf(out_, "Validation log: %s\n", utf8.c_str());
+  std::string shown;
+  if (!PlCp932ToConsole(logPath, &shown)) shown = logPath;
+  if (!quiet_) std::fprintf(out_, "Validation log: %s\n", shown.c_str());
 
   PlFile file;
   if (!file.Open(logPath, PlOpen_Read)) {
@@ -178,27 +179,27 @@ void ClPrintLogPresenter::ShowLog(const char* logPath) {
     if (!quiet_) {
       batch.append(text);
       batch.push_back('\n');
-      if (batch.size() >= kPrintBatch) PrintCp932(batch, &utf8);
+      if (batch.size() >= kPrintBatch) PrintCp932(batch, &shown);
     }
     if (r == PlRead_End) break;
   }
-  if (!quiet_) PrintCp932(batch, &utf8);
+  if (!quiet_) PrintCp932(batch, &shown);
   file.Close();
   std::fflush(out_);
 }
 
-// Writes the CP932 lines in `lines` in UTF-8 and empties it. A line that
+// Writes the CP932 lines in `lines` as the console takes them and empties it. A line that
 // does not convert is shown as it is, as alone it would be.
-void ClPrintLogPresenter::PrintCp932(std::string& lines, std::string* utf8) {
-  if (PlCp932ToUtf8(lines, utf8)) {
-    std::fwrite(utf8->data(), 1, utf8->size(), out_);
+void ClPrintLogPresenter::PrintCp932(std::string& lines, std::string* shown) {
+  if (PlCp932ToConsole(lines, shown)) {
+    std::fwrite(shown->data(), 1, shown->size(), out_);
   } else {
     std::string_view rest(lines);
     while (!rest.empty()) {
       const std::size_t lf = rest.find('\n');
       const std::string_view one = rest.substr(0, lf == rest.npos ? rest.size() : lf + 1);
-      if (PlCp932ToUtf8(one, utf8)) {
-        std::fwrite(utf8->data(), 1, utf8->size(), out_);
+      if (PlCp932ToConsole(one, shown)) {
+        std::fwrite(shown->data(), 1, shown->size(), out_);
       } else {
         std::fwrite(one.data(), 1, one.size(), out_);
       }
@@ -216,21 +217,21 @@ void ClPrintLogSink::Entry(const char* text, std::size_t n) {
     std::fputs("Validation log (check run, not written):\n", out_);
     headed_ = true;
   }
-  std::string utf8;
-  if (PlIsAscii(entry) || !PlCp932ToUtf8(entry, &utf8)) utf8.assign(entry);
-  utf8.push_back('\n');
-  std::fwrite(utf8.data(), 1, utf8.size(), out_);
+  std::string shown;
+  if (PlIsAscii(entry) || !PlCp932ToConsole(entry, &shown)) shown.assign(entry);
+  shown.push_back('\n');
+  std::fwrite(shown.data(), 1, shown.size(), out_);
 }
 
 namespace {
 
-// "C:\out\a.csv (/home/me/.quill/drive_c/out/a.csv)" in UTF-8.
+// "C:\out\a.csv (/home/me/.quill/drive_c/out/a.csv)" as the console takes it.
 std::string BothForms(const std::string& winPath) {
-  std::string utf8;
-  if (!PlCp932ToUtf8(winPath, &utf8)) utf8 = winPath;
+  std::string shown;
+  if (!PlCp932ToConsole(winPath, &shown)) shown = winPath;
   std::string posix;
   if (!PlMapPath(winPath.c_str(), &posix)) posix = "no drive";
-  return utf8 + " (" + posix + ")";
+  return shown + " (" + posix + ")";
 }
 
 }  // namespace

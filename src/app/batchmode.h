@@ -75,7 +75,7 @@ class ClPrintLogPresenter : public ClLogPresenter {
  private:
   // Bytes of lines gathered before they are converted and written.
   static constexpr std::size_t kPrintBatch = 64 * 1024;
-  void PrintCp932(std::string& lines, std::string* utf8);
+  void PrintCp932(std::string& lines, std::string* shown);
 
   std::FILE* out_;
   bool quiet_;

@@ -18,6 +18,7 @@
 #include "hoststub/ledgerout.h"
 #include "hoststub/statement.h"
 #include "platform/mbcs.h"
+#include "platform/console.h"
 #include "platform/sys.h"
 #include "platform/winworld.h"
 
@@ -229,7 +230,10 @@ StHostStatus Rebuild(const std::string& home, const std::string& path,
   plsys::Unlink(fresh.c_str());
   plsys::Unlink((fresh + "-journal").c_str());
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // SQLite takes file names in UTF-8.
+  std::string name;
+  if (!PlSystemTextToUtf8(fresh, &name)) name = fresh;
+  int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     std::string why =
         "cannot create " + fresh + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));

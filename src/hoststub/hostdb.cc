@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hoststub/fields.h"
+#include "platform/console.h"
 #include "platform/sys.h"
 #include "platform/fault.h"
 #include "platform/winworld.h"
@@ -124,7 +125,10 @@ StHostStatus HostDbOpenFile(const std::string& path, sqlite3** db) {
   // A connection is only ever used by one thread at a time (the host is
   // called from the program's one thread), so it goes without SQLite's
   // per-connection mutex, which every column read would otherwise take.
-  int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+  // SQLite takes file names in UTF-8.
+  std::string name;
+  if (!PlSystemTextToUtf8(path, &name)) name = path;
+  int rc = sqlite3_open_v2(name.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
     std::string why = "the host database " + path + " cannot be read: " + SystemReason(*db, rc);

@@ -10,6 +10,7 @@
 
 #include "host/hostapi.h"
 #include "hoststub/admin.h"
+#include "platform/console.h"
 #include "platform/fileapi.h"
 #include "platform/mbcs.h"
 #include "platform/sys.h"
@@ -17,6 +18,12 @@
 #include "quill_version.h"
 
 namespace {
+
+// A message (UTF-8) as the console takes it.
+std::string Shown(const std::string& utf8) {
+  std::string out;
+  return PlUtf8ToConsole(utf8, &out) ? out : utf8;
+}
 
 constexpr char kExitStatuses[] =
     "Exit status: 0 done (an import with warnings included), 1 the command failed\n"
@@ -97,7 +104,7 @@ const char* HelpOf(const std::string& cmd) {
 }
 
 int Usage(const std::string& why) {
-  std::fprintf(stderr, "quill-host: %s\n\n%s", why.c_str(), kUsage);
+  std::fprintf(stderr, "quill-host: %s\n\n%s", Shown(why).c_str(), kUsage);
   return 2;
 }
 
@@ -110,10 +117,10 @@ bool ParseInt(std::string_view text, T* out) {
 
 int Report(const StHostStatus& s) {
   if (!s.ok()) {
-    std::fprintf(stderr, "quill-host: %s\n", s.message().c_str());
+    std::fprintf(stderr, "quill-host: %s\n", Shown(s.message()).c_str());
     return 1;
   }
-  if (!s.message().empty()) std::printf("quill-host: %s\n", s.message().c_str());
+  if (!s.message().empty()) std::printf("quill-host: %s\n", Shown(s.message()).c_str());
   return 0;
 }
 
@@ -133,13 +140,13 @@ void MakeHostFolders(const std::string& home) {
       std::string posix, shown, folder;
       if (!PlCp932ToUtf8(root, &shown)) shown = root;
       if (!PlCp932ToUtf8(path, &folder)) folder = path;
+      const std::string why =
+          PlMapPath(root.c_str(), &posix)
+              ? posix + ", which does not exist (create it, or change " + home + "/drives.ini)"
+              : "not on the drive map of " + home;
       std::fprintf(stderr,
                    "quill-host: warning: the host folder %s was not created: drive %s is %s\n",
-                   folder.c_str(), shown.c_str(),
-                   PlMapPath(root.c_str(), &posix)
-                       ? (posix + ", which does not exist (create it, or change " + home +
-                          "/drives.ini)").c_str()
-                       : ("not on the drive map of " + home).c_str());
+                   Shown(folder).c_str(), Shown(shown).c_str(), Shown(why).c_str());
       continue;
     }
     for (std::size_t i = start; i < path.size(); i += PlCharLen(path.data(), i, path.size())) {
@@ -151,7 +158,7 @@ void MakeHostFolders(const std::string& home) {
       std::string shown;
       if (!PlCp932ToUtf8(path, &shown)) shown = path;
       std::fprintf(stderr, "quill-host: warning: the folder %s could not be created\n",
-                   shown.c_str());
+                   Shown(shown).c_str());
     }
   }
   HostReset();
@@ -227,7 +234,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> warnings;
     StHostStatus s = admin.ImportFile(file, strict, &warnings);
     for (const std::string& w : warnings)
-      std::fprintf(stderr, "quill-host: %s%s\n", strict ? "" : "warning: ", w.c_str());
+      std::fprintf(stderr, "quill-host: %s%s\n", strict ? "" : "warning: ", Shown(w).c_str());
     return Report(s);
   }
   if (cmd == "login") {
@@ -241,7 +248,8 @@ int main(int argc, char** argv) {
       } else if (rest[k] == "--no1" && k + 1 < rest.size()) {
         if (!ParseInt(rest[++k], &no1)) return Usage("--no1 needs a number, not " + rest[k]);
       } else if (user.empty() && rest[k].rfind("--", 0) != 0) {
-        user = rest[k];
+        // User names are texts of the host, kept in UTF-8.
+        if (!PlSystemTextToUtf8(rest[k], &user)) user = rest[k];
       } else {
         return Usage("login: unexpected " + rest[k]);
       }
@@ -258,7 +266,9 @@ int main(int argc, char** argv) {
     int type = 0;
     if (rest.size() != 2) return Usage("folder takes TYPE and WINPATH");
     if (!ParseInt(rest[0], &type)) return Usage("the folder type is 0 or 1, not " + rest[0]);
-    int rc = Report(admin.SetFolder(type, rest[1]));
+    std::string winPath;  // a text of the host, kept in UTF-8
+    if (!PlSystemTextToUtf8(rest[1], &winPath)) winPath = rest[1];
+    int rc = Report(admin.SetFolder(type, winPath));
     if (rc == 0) MakeHostFolders(admin.home());
     return rc;
   }

@@ -1,54 +1,22 @@
 // Entry point of QuillTalExport, QuillMirExport and QuillSevExport.
 //
 // The build gives the edition code. Without --dest or --check the program
-// shows the Qt dialog; with them, the batch run of the same sequence.
+// shows the dialog of the window system it was built with (app/window.h);
+// with them, the batch run of the same sequence.
 #include <cstdio>
 #include <string>
 
 #include "app/batchmode.h"
 #include "app/edition.h"
-#include "app/exportapp.h"
-#include "host/hostapi.h"
+#include "app/window.h"
+#include "platform/console.h"
 #include "quill_version.h"
-
-#ifdef QUILL_WITH_QT
-#include "ui/screen.h"
-#endif
-
-namespace {
-
-int RunWindow(const ClEdition& edition, int argc, char** argv) {
-#ifdef QUILL_WITH_QT
-  if (!QtDisplayAvailable()) {
-    std::fprintf(stderr,
-                 "%s: no display to show the dialog on. To export without a window, use\n"
-                 "  %s --dest PATH   (see --help)\n",
-                 edition.programName, edition.programName);
-    return RunResult_Refused;
-  }
-  QtScreen screen(argc, argv);
-  ClEditorLogPresenter logPresenter;
-  ClExportApp app(edition, screen.frame(), &logPresenter);
-  app.InitInstance();
-  // The host explained itself on standard error, which a desktop user never
-  // sees: the same reason goes into a box before the program ends.
-  const std::string reason = app.hostUnreachable() ? ClAccConnect::Inst()->InitiateFailure() : "";
-  const int status = app.ExitInstance();
-  if (app.hostUnreachable()) QtShowHostUnreachable(reason);
-  return status;
-#else
-  (void)argc;
-  (void)argv;
-  std::fprintf(stderr, "%s: built without a window system; use --dest PATH (see --help)\n",
-               edition.programName);
-  return RunResult_Refused;
-#endif
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const ClEdition& edition = *EditionByCode(QUILL_EDITION_CODE);
+  // Started with options, the program answers on the command line it was
+  // started from, even as a windowed program.
+  if (argc > 1) PlUseParentConsole();
   ClCommandLine commandLine;
   std::string error;
   if (!ParseCommandLine(argc, argv, &commandLine, &error)) {

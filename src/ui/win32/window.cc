@@ -1,4 +1,4 @@
-#include "ui/win32/window.h"
+#include "app/window.h"
 
 #include <string>
 
