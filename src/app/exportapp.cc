@@ -86,6 +86,11 @@ BOOL ClExportApp::InitInstance() {
     PlMessageBox(nullptr, PathTooLongText(excess).c_str(), kMessageCaption, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
+  if (const std::string device = ReservedDeviceName(chosen); !device.empty()) {
+    PlMessageBox(nullptr, ReservedNameText(device).c_str(), kMessageCaption,
+                 MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
   const char* path = chosen.c_str();
 
   frame_->BeginWaitCursor();

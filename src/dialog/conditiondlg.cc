@@ -161,6 +161,9 @@ void ClConditionDlg::OnExecute() {
   if (const std::size_t excess = PathExcess(destPath); excess > 0) {
     return Refuse(Message_PathTooLong, PathTooLongText(excess).c_str());
   }
+  if (const std::string device = ReservedDeviceName(destPath); !device.empty()) {
+    return Refuse(Message_ReservedName, ReservedNameText(device).c_str());
+  }
   if (!CheckInvalidChars(destPath.c_str())) return Refuse(Message_InvalidChar);
   if (!CheckDrive(destPath.c_str())) return Refuse(Message_BadDrive);
   if (PathAfterLastBackslash(destPath).empty()) return Refuse(Message_NoFileName);

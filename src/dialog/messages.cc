@@ -1,6 +1,7 @@
 #include "dialog/messages.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -12,6 +13,8 @@ constexpr const char* kTexts[Message_Count] = {
     /* Message_NoPath */ "データ出力先が指定されていません。\n\n出力先を指定してください。",
     /* Message_PathTooLong */
     "出力先のパスが長すぎます。（%zu バイト超過）\n\n出力先を再入力してください。",
+    /* Message_ReservedName */
+    "「%s」はWindowsが装置に使う名前のため、使用できません。\n\n出力先を再入力してください。",
     /* Message_InvalidChar */
     "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。",
     /* Message_BadDrive */ "ドライブ名が有効でありません。\n\n有効なドライブを指定してください。",
@@ -50,6 +53,17 @@ std::string PathTooLongText(std::size_t excess) {
   std::string text(256, '\0');
   const int n = std::snprintf(text.data(), text.size(), MessageText(Message_PathTooLong), excess);
   text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return text;
+}
+
+std::string ReservedNameText(const std::string& name) {
+  const std::string_view format = MessageText(Message_ReservedName);
+  const std::size_t at = format.find("%s");
+  std::string text;
+  text.reserve(format.size() + name.size());
+  text.append(format.substr(0, at));
+  text.append(name);
+  text.append(format.substr(at + 2));
   return text;
 }
 

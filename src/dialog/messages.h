@@ -21,6 +21,7 @@ enum _MessageId {
   Message_Cancelled,        // the user cancelled
   Message_NoPath,           // no destination
   Message_PathTooLong,      // format: the bytes over the limit (%zu)
+  Message_ReservedName,     // format: a name Windows keeps for a device (%s)
   Message_InvalidChar,      // a character a path may not hold
   Message_BadDrive,         // an unusable drive or share
   Message_NoFileName,       // no file name, or a folder
@@ -47,6 +48,8 @@ const char* MessageText(_MessageId id);
 
 // Message_PathTooLong for a path `excess` bytes too long.
 std::string PathTooLongText(std::size_t excess);
+// Message_ReservedName for the path component `name`.
+std::string ReservedNameText(const std::string& name);
 // Message_ExportDone for the two files written.
 std::string ExportDoneText(const char* dataPath, const char* kindPath);
 

@@ -21,6 +21,14 @@ constexpr std::size_t kPathBufSize = 261;
 // (MAX_PATH bytes); 0 when it fits. Such a path is refused, never cut.
 std::size_t PathExcess(std::string_view path);
 
+// The first component of `path` (a folder or the file name) that Windows
+// keeps for a device in every folder: CON, PRN, AUX, NUL, COM1-COM9 or
+// LPT1-LPT9, in any case, with any extension ("nul.csv", "Com1.txt.csv").
+// Such a name opens the device on Windows, never a file, so a destination
+// holding one is refused on every system the files may be read on. Empty
+// when there is none.
+std::string ReservedDeviceName(std::string_view path);
+
 // 1 when text[index] is the first or the second byte of a double-byte
 // character of `text` (scanning from the start), else 0.
 int IsDbcsByteAt(const char* text, std::size_t index);

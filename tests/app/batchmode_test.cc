@@ -343,6 +343,21 @@ TEST_F(BatchMode, DestinationsBeyondThePathLimitAreRefusedWhole) {
   EXPECT_EQ(out.find("Check (nothing written)"), std::string::npos) << out;
 }
 
+// A name Windows keeps for a device is refused in a run and in a check run
+// alike, with nothing written.
+TEST_F(BatchMode, DeviceNamesAreRefusedInRunsAndCheckRuns) {
+  MakeDemoHost();
+  for (const bool checkOnly : {false, true}) {
+    SCOPED_TRACE(checkOnly ? "check run" : "run");
+    ClCommandLine cl = Dest("C:\\out\\Aux.csv", true);
+    cl.check = checkOnly;
+    const auto before = Snapshot();
+    EXPECT_EQ(RunCaptured(cl), RunResult_Refused);
+    EXPECT_EQ(err, "[" + U8(kMessageCaption) + "] " + U8(ReservedNameText("Aux.csv").c_str()) + "\n");
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
 TEST_F(BatchMode, CheckConvertsEverythingAndChangesNoFile) {
   MakeDemoHost();
   // The real export's log, for comparison.

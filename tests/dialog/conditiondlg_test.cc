@@ -196,6 +196,19 @@ TEST_F(Dialog, OverlongPathIsRefusedBeforeAnyFolderIsMade) {
   EXPECT_FALSE(Exists("C:\\新"));
 }
 
+// A name Windows keeps for a device is refused on every system, before the
+// folder question: on Windows it would open the device.
+TEST_F(Dialog, DeviceNameIsRefusedBeforeAnyFolderIsMade) {
+  ClScriptedFrame frame;
+  frame.QueueAnswer(IDYES);
+  std::string dest;
+  EXPECT_EQ(Execute(&frame, "C:\\新\\NUL.csv", &dest), kOpen);
+  EXPECT_EQ(Boxes(frame), std::vector<std::string>{
+                              Box(Message_ReservedName, kRefusal, ReservedNameText("NUL.csv"))});
+  ExpectPathSelected(frame, "C:\\新\\NUL.csv");
+  EXPECT_FALSE(Exists("C:\\新"));
+}
+
 TEST_F(Dialog, AcceptsUsableDestinationsWithoutAsking) {
   MakeFolder("C:\\表");
   const char* paths[] = {

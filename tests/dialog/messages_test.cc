@@ -21,6 +21,8 @@ TEST(Messages, EveryTextAsShown) {
       {Message_NoPath, "データ出力先が指定されていません。\n\n出力先を指定してください。"},
       {Message_PathTooLong,
        "出力先のパスが長すぎます。（%zu バイト超過）\n\n出力先を再入力してください。"},
+      {Message_ReservedName,
+       "「%s」はWindowsが装置に使う名前のため、使用できません。\n\n出力先を再入力してください。"},
       {Message_InvalidChar,
        "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。"},
       {Message_BadDrive, "ドライブ名が有効でありません。\n\n有効なドライブを指定してください。"},
@@ -57,6 +59,8 @@ TEST(Messages, EveryTextAsShown) {
 
   EXPECT_EQ(PathTooLongText(1),
             "出力先のパスが長すぎます。（1 バイト超過）\n\n出力先を再入力してください。");
+  EXPECT_EQ(ReservedNameText("nul.csv"),
+            "「nul.csv」はWindowsが装置に使う名前のため、使用できません。\n\n出力先を再入力してください。");
   EXPECT_EQ(ExportDoneText("C:\\out\\a.csv", "C:\\out\\syurui.SSC"),
             "減価償却情報の出力が正常に終了しました。\n\n償却資産データ ⇒ C:\\out\\a.csv    \n"
             "資産種類データ ⇒ C:\\out\\syurui.SSC    \n\nアプリケーションを終了します。");

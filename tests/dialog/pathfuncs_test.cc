@@ -143,6 +143,30 @@ TEST(PathFuncs, CheckInvalidChars) {
   for (const Case& c : cases) EXPECT_EQ(CheckInvalidChars(c.path), c.want) << c.path;
 }
 
+TEST(PathFuncs, ReservedDeviceName) {
+  struct Case {
+    const char* path;
+    const char* device;
+  } cases[] = {
+      {"C:\\out\\data.csv", ""},
+      {"C:\\out\\NUL", "NUL"},
+      {"C:\\out\\nul.csv", "nul.csv"},
+      {"C:\\out\\Con.txt.csv", "Con.txt.csv"},
+      {"C:\\out\\aux .csv", "aux .csv"},
+      {"C:\\prn\\data.csv", "prn"},
+      {"\\\\srv\\share\\COM1.csv", "COM1.csv"},
+      {"C:\\out\\lpt9.csv", "lpt9.csv"},
+      {"C:\\out\\COM0.csv", ""},
+      {"C:\\out\\COM10.csv", ""},
+      {"C:\\out\\CONSOLE.csv", ""},
+      {"C:\\out\\nul_list.csv", ""},
+      {"C:\\ソ\\NUL.csv", "NUL.csv"},  // 0x83 0x5C is no separator
+      {"C:nul.csv", "nul.csv"},
+      {"nul.csv", "nul.csv"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReservedDeviceName(c.path), c.device) << c.path;
+}
+
 TEST(PathFuncs, CsvPatternIn) {
   const std::string long259(259, 'a');
   const std::string long260(260, 'a');
