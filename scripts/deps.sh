@@ -8,8 +8,9 @@ pkgs=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6 fonts-ipafont-gothic qt6-translations-l10n
   clang libclang-rt-14-dev time
-  # the Windows cross-build
-  g++-mingw-w64-x86-64-posix
+  # the Windows cross-build, and Wine, Xvfb and NSIS to run and pack it
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis locales xvfb xauth x11-utils
+  xdotool imagemagick
   # packaging and the installed-layout test
   dpkg-dev desktop-file-utils lintian
 )
@@ -23,4 +24,14 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Wine takes its ANSI code page from the locale: Japanese (932) with
+# ja_JP.UTF-8, which Debian generates only when asked.
+if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+  echo "Generating the ja_JP.UTF-8 locale"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  "${sudo_cmd[@]}" locale-gen >/dev/null
 fi

@@ -12,8 +12,10 @@
 #   release       the Release (-O3) build a packager makes, with g++, the
 #                 programs only (build-package/)
 #   clang         the same Release build with clang (build-clang/)
-#   windows       the layers that are the same on Linux and Windows, cross-
-#                 built for Windows with mingw-w64 (build-windows/)
+#   windows       the native Windows programs, cross-built with mingw-w64
+#                 (build-windows/) and run under Wine: exported files the
+#                 same bytes as the Linux programs', the dialog driven by
+#                 keys under Xvfb, the installer installed and removed
 #   package       the release build packed as a Debian package, installed into
 #                 a throw-away root and compared with the plain build's output
 #   fuzz          the libFuzzer targets under the sanitizers (build-fuzz/),
@@ -94,6 +96,9 @@ stage_windows() {
   cmake -S . -B build-windows -G Ninja --toolchain cmake/toolchains/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DQUILL_WERROR=ON
   cmake --build build-windows -j"$jobs"
+  # The Linux programs give the reference bytes.
+  build_plain --target quill_programs
+  tests/windows/e2e_wine.sh build/bin build-windows/bin
 }
 stage_package() {
   build_release
