@@ -10,7 +10,7 @@ pkgs=(
   clang libclang-rt-14-dev time
   # the Windows cross-build, and Wine, Xvfb and NSIS to run and pack it
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis locales xvfb xauth x11-utils
-  xdotool imagemagick
+  xdotool imagemagick unzip
   # packaging and the installed-layout test
   dpkg-dev desktop-file-utils lintian
 )
