@@ -99,6 +99,8 @@ stage_windows() {
   # The Linux programs give the reference bytes.
   build_plain --target quill_programs
   tests/windows/e2e_wine.sh build/bin build-windows/bin
+  # Its pictures beside the Qt dialog's.
+  tests/windows/dialog_wine.sh build-windows/bin build/screenshots
   (cd build-windows && cpack)
   tests/windows/installer_wine.sh build-windows/Quill-*-win64.exe build-windows/Quill-*-win64.zip
 }
