@@ -99,6 +99,7 @@ stage_windows() {
   # The Linux programs give the reference bytes.
   build_plain --target quill_programs
   tests/windows/e2e_wine.sh build/bin build-windows/bin
+  tests/windows/interrupt_wine.sh build/bin build-windows
   # Its pictures beside the Qt dialog's.
   tests/windows/dialog_wine.sh build-windows/bin build/screenshots
   (cd build-windows && cpack)

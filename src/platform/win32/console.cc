@@ -43,9 +43,11 @@ bool Missing(DWORD which) {
 
 }  // namespace
 
+// Attached, the program is one of the console's programs: Ctrl+C, Ctrl+Break
+// and the console's closing reach it as they reach a console program. The
+// streams redirected to a file or a pipe stay where they go.
 void PlUseParentConsole() {
   const bool out = Missing(STD_OUTPUT_HANDLE), err = Missing(STD_ERROR_HANDLE);
-  if (!out && !err) return;  // redirected, or a console program: it has them
   if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
   if (out && freopen("CONOUT$", "w", stdout) != nullptr) setvbuf(stdout, nullptr, _IOLBF, 4096);
   if (err && freopen("CONOUT$", "w", stderr) != nullptr) setvbuf(stderr, nullptr, _IONBF, 0);
