@@ -5,7 +5,8 @@
 # Windows and into the drive map's C: on Linux; the three files of each run
 # must be the same bytes, and the exit statuses the same. Then what a user
 # meets on Windows: a read-only earlier file, a name Windows keeps for a
-# device and an overlong path, with the messages and statuses of Linux.
+# device, an overlong path and a folder another run holds, with the messages
+# and statuses of Linux.
 # Usage: e2e_wine.sh LINUX_BIN_DIR WINDOWS_BIN_DIR
 set -u
 lin=$1
@@ -91,6 +92,19 @@ run_tal --dest 'C:\e2e\demo-Tal\assets.csv' --overwrite
 check "read-only kind file" 4 "$st"
 case "$err" in *読み取り専用*) ;; *) echo "FAIL: read-only not named: $err"; fail=1 ;; esac
 chmod 644 "$d/syurui.SSC"
+
+# A folder another run holds past the wait: a clear failure, status 4. The
+# holder locks the folder's lock file as a run does (Wine keeps a Windows
+# lock and a POSIX one on the same bytes apart from nobody).
+python3 -c 'import fcntl, sys, time
+f = open(sys.argv[1], "a+"); fcntl.lockf(f, fcntl.LOCK_EX, 1, 0); time.sleep(20)' "$d/.quill-lock" &
+holder=$!
+sleep 0.5
+QUILL_LOCK_WAIT_MS=300 run_tal --dest 'C:\e2e\demo-Tal\assets.csv' --overwrite
+check "folder held by another run" 4 "$st"
+case "$err" in *別の出力*) ;; *) echo "FAIL: busy folder not named: $err"; fail=1 ;; esac
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
 
 for dest in 'C:\e2e\demo-Tal\NUL.csv' 'C:\e2e\com1\assets.csv'; do
   run_tal --dest "$dest" --create-folders
