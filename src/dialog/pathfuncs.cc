@@ -66,32 +66,7 @@ std::size_t PathExcess(std::string_view path) {
   return path.size() > kPathBufSize - 1 ? path.size() - (kPathBufSize - 1) : 0;
 }
 
-namespace {
-
-bool IsDeviceBase(std::string_view component) {
-  std::string base(component.substr(0, component.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-         base[3] >= '1' && base[3] <= '9';
-}
-
-}  // namespace
-
-std::string ReservedDeviceName(std::string_view path) {
-  std::size_t start = path.size() >= 2 && path[1] == ':' ? 2 : 0;
-  for (std::size_t i = start; i <= path.size();) {
-    if (i == path.size() || path[i] == '\\' || path[i] == '/') {
-      const std::string_view component = path.substr(start, i - start);
-      if (IsDeviceBase(component)) return std::string(component);
-      start = ++i;
-      continue;
-    }
-    i += PlCharLen(path.data(), i, path.size());
-  }
-  return std::string();
-}
+std::string ReservedDeviceName(std::string_view path) { return PlReservedDeviceName(path); }
 
 int IsDbcsByteAt(const char* text, std::size_t index) {
   if (text == nullptr) return 0;

@@ -110,6 +110,33 @@ void PlSplitPath(const char* path, std::string* drive, std::string* dir, std::st
   if (ext) ext->assign(s.substr(nameEnd));
 }
 
+namespace {
+
+bool IsDeviceBase(std::string_view component) {
+  std::string base(component.substr(0, component.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& c : base) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
+}  // namespace
+
+std::string PlReservedDeviceName(std::string_view path) {
+  std::size_t start = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  for (std::size_t i = start; i <= path.size();) {
+    if (i == path.size() || IsSep(path[i])) {
+      const std::string_view component = path.substr(start, i - start);
+      if (IsDeviceBase(component)) return std::string(component);
+      start = ++i;
+      continue;
+    }
+    i += PlCharLen(path.data(), i, path.size());
+  }
+  return std::string();
+}
+
 int PlQueryFile(const char* path, PlFileStatus* status) {
   *status = PlFileStatus();
   std::string p;

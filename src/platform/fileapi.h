@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/wintypes.h"
@@ -36,6 +37,13 @@ bool PlRandomName(std::size_t n, std::string* out);
 // text (a 0x5C second byte is not a separator). Each output may be null.
 void PlSplitPath(const char* path, std::string* drive, std::string* dir,
                  std::string* fname, std::string* ext);
+
+// The first component of a Windows path (a folder or the file name) that
+// Windows keeps for a device in every folder: CON, PRN, AUX, NUL, COM1-COM9
+// or LPT1-LPT9, in any case, with any extension and blanks before it
+// ("nul.csv", "Com1.txt"). On Windows such a name opens the device, never a
+// file. Empty when there is none.
+std::string PlReservedDeviceName(std::string_view path);
 
 // File status as the framework's status query reports it.
 struct PlFileStatus {

@@ -119,27 +119,6 @@ HANDLE ReleaseSlot(int fd) {
 
 // --- Names -----------------------------------------------------------------
 
-// Windows reserves these names in every folder, with any extension: a path
-// whose last component is one of them names a device, never a file.
-bool IsDeviceName(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p != '\0'; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-      if (p[1] != '\0') ++p;  // a double-byte character: its second byte is text
-      continue;
-    }
-    if (c == '\\' || c == '/' || c == ':') name = p + 1;
-  }
-  std::string base;
-  for (const char* p = name; *p != '\0' && *p != '.'; ++p) base.push_back(*p);
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-         base[3] >= '1' && base[3] <= '9';
-}
-
 void ToStatus(DWORD attributes, std::uint64_t size, Status* out) {
   out->isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   out->isFile = !out->isFolder && (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
@@ -251,8 +230,6 @@ std::size_t CharBytes(UINT cp, const unsigned char* s, std::size_t n) {
 int Open(const char* path, unsigned flags, unsigned /*mode*/, int* fd) {
   *fd = -1;
   if (PlFaultHit(PlFault_Open)) return EIO;
-  // A device name opens the device wherever it stands: it is no file.
-  if (IsDeviceName(path)) return ENXIO;
   const bool read = (flags & kOpenRead) != 0, write = (flags & kOpenWrite) != 0;
   const DWORD access = (read || !write ? GENERIC_READ : 0) | (write ? GENERIC_WRITE : 0);
   DWORD disposition = OPEN_EXISTING;
@@ -280,6 +257,7 @@ int Open(const char* path, unsigned flags, unsigned /*mode*/, int* fd) {
       return EISDIR;
     return ErrnoOf(error);
   }
+  // A device (a name Windows keeps for one, a pipe) is no file.
   if (::GetFileType(h) != FILE_TYPE_DISK) {
     ::CloseHandle(h);
     return ENXIO;
