@@ -14,14 +14,7 @@
 #ifndef QUILL_UI_WIN32_WINFRAME_H_
 #define QUILL_UI_WIN32_WINFRAME_H_
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#undef MessageBox
+#include "platform/wintypes.h"  // <windows.h>, as the system takes it
 
 #include <string>
 

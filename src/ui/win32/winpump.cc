@@ -1,13 +1,6 @@
 #include "ui/win32/winpump.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#undef MessageBox
+#include "platform/wintypes.h"  // <windows.h>, as the system takes it
 
 namespace {
 
