@@ -11,6 +11,9 @@ pkgs=(
   # the Windows cross-build, and Wine, Xvfb and NSIS to run and pack it
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis locales xvfb xauth x11-utils
   xdotool imagemagick unzip
+  # what Wine loads itself to draw windows and text (recommended, not required)
+  fonts-wine libfreetype6 libfontconfig1 libxrender1 libxi6 libxcursor1 libxrandr2 libxcomposite1
+  libxfixes3 libxinerama1 libxxf86vm1 libgnutls30
   # packaging and the installed-layout test
   dpkg-dev desktop-file-utils lintian
 )
