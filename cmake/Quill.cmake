@@ -26,7 +26,11 @@ function(quill_test)
   # TempWorld): they take turns on it, and one that hangs (a window waiting
   # for a user) is stopped.
   set(extra)
+  set(env "QUILL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(WIN32)
+    set(env "QUILL_TEST_SCRATCH_PREFIX=1")
+    # The prefix ctest runs in is the tests' own (scripts/test.sh makes a
+    # throw-away one): a test world may clear its drive C.
     set(extra RESOURCE_LOCK quill_drive_c TIMEOUT 120)
   endif()
   # Under Wine the tests are listed when ctest runs, in its Wine prefix, not
@@ -36,7 +40,7 @@ function(quill_test)
     set(mode DISCOVERY_MODE PRE_TEST)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 ${mode}
-    PROPERTIES ENVIRONMENT "QUILL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "${env}"
               ENVIRONMENT_MODIFICATION "QUILL_BIN_DIR=set:${CMAKE_BINARY_DIR}/bin" ${extra})
   quill_unprivileged_test(${T_NAME} $<TARGET_FILE:${T_NAME}> --gtest_brief=1)
 endfunction()

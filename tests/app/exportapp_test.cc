@@ -124,6 +124,7 @@ class EditorWatch : public PlMessagePresenter {
 };
 
 TEST_F(ExportApp, RemarksOpenTheLogAndTellTheUserOnlyAfterTheEditorEnded) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "the fake editor is the drive map's";
   MakeHost("1234567");  // over-long code: a warning
   frame.Type("C:\\out\\a.csv");
   frame.Key(VK_F12);

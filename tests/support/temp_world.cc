@@ -59,11 +59,6 @@ bool TempWorld::MakeWinFolder(const std::string& winPath) const {
                             std::filesystem::is_directory(posix, ec));
 }
 
-std::vector<std::string> TempWorld::ListWinFolder(const std::string& winPath) const {
-  std::vector<std::string> names;
-  PlListFolder(winPath.c_str(), &names);
-  return names;
-}
 
 std::string TempWorld::InitHost(bool force) const {
   ClHostAdmin admin(home_);

@@ -6,6 +6,7 @@
 
 #include "hoststub/admin.h"
 #include "platform/fault.h"
+#include "platform/fileapi.h"
 #include "platform/winworld.h"
 #include "support/env.h"
 #include "support/temp_world.h"
@@ -76,3 +77,9 @@ std::string BuildPath(const std::string& rel) {
   return (self.parent_path().parent_path() / rel).string();
 }
 
+
+std::vector<std::string> TempWorld::ListWinFolder(const std::string& winPath) const {
+  std::vector<std::string> names;
+  PlListFolder(winPath.c_str(), &names);
+  return names;
+}

@@ -11,12 +11,15 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
 
 #include "hoststub/admin.h"
 #include "platform/fault.h"
+#include "platform/fileapi.h"
 #include "platform/winworld.h"
 #include "support/env.h"
 #include "support/temp_world.h"
@@ -65,10 +68,20 @@ void RemoveTree(const std::string& path) {
 }
 
 const char kDriveC[] = "C:";
+// What a Wine prefix holds at the top of drive C of its own.
+const char* const kWineDriveC[] = {"Program Files", "Program Files (x86)", "ProgramData", "users",
+                                   "windows"};
 
 // What the top of drive C held when the first world of the process was made
 // (null on a Windows of its own, whose drive C is not the tests').
 std::set<std::string>* g_driveC = nullptr;
+
+void ClearDriveC() {
+  if (g_driveC == nullptr) return;
+  for (const std::string& name : NamesIn(kDriveC)) {
+    if (g_driveC->count(name) == 0) RemoveTree(std::string(kDriveC) + "\\" + name);
+  }
+}
 
 }  // namespace
 
@@ -82,7 +95,15 @@ TempWorld::TempWorld(const std::string& tag, const char* today, const std::strin
     folder.assign(temp, n);
   }
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  if (g_driveC == nullptr && UnderWine()) g_driveC = new std::set<std::string>(NamesIn(kDriveC));
+  if (g_driveC == nullptr && UnderWine()) {
+    // In a prefix made for the tests (the build's ctest says so), what a
+    // test that was stopped left behind goes too.
+    const char* scratch = std::getenv("QUILL_TEST_SCRATCH_PREFIX");
+    g_driveC = scratch != nullptr && *scratch == '1'
+                   ? new std::set<std::string>(std::begin(kWineDriveC), std::end(kWineDriveC))
+                   : new std::set<std::string>(NamesIn(kDriveC));
+    ClearDriveC();
+  }
 
   std::random_device random;
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -111,11 +132,7 @@ TempWorld::~TempWorld() {
   HostReset();
   if (home_.empty()) return;
   RemoveTree(home_);
-  if (g_driveC != nullptr) {
-    for (const std::string& name : NamesIn(kDriveC)) {
-      if (g_driveC->count(name) == 0) RemoveTree(std::string(kDriveC) + "\\" + name);
-    }
-  }
+  ClearDriveC();
 }
 
 void TempWorld::SetDrives(const std::string&) const {
@@ -152,4 +169,13 @@ std::string BuildPath(const std::string& rel) {
     path = sep == std::string::npos ? std::string() : path.substr(0, sep);
   }
   return path + "\\" + Backslashed(rel);
+}
+
+// The names as a user sees them: the hidden lock file a folder keeps for the
+// next run into it (the Windows folder lock) is no file of the export's.
+std::vector<std::string> TempWorld::ListWinFolder(const std::string& winPath) const {
+  std::vector<std::string> names;
+  PlListFolder(winPath.c_str(), &names);
+  std::erase(names, std::string(".quill-lock"));
+  return names;
 }
