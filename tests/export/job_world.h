@@ -4,6 +4,7 @@
 #define QUILL_TESTS_EXPORT_JOB_WORLD_H_
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
