@@ -22,9 +22,26 @@ function(quill_test)
   if(NOT T_UTF8)
     quill_cp932(${T_NAME})
   endif()
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUILL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-              ENVIRONMENT_MODIFICATION "QUILL_BIN_DIR=set:${CMAKE_BINARY_DIR}/bin")
+  # Under Wine the tests share the prefix's drive C (tests/support's
+  # TempWorld): they take turns on it, and one that hangs (a window waiting
+  # for a user) is stopped.
+  set(extra)
+  set(env "QUILL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(WIN32)
+    set(env "QUILL_TEST_SCRATCH_PREFIX=1")
+    # The prefix ctest runs in is the tests' own (scripts/test.sh makes a
+    # throw-away one): a test world may clear its drive C.
+    set(extra RESOURCE_LOCK quill_drive_c TIMEOUT 120)
+  endif()
+  # Under Wine the tests are listed when ctest runs, in its Wine prefix, not
+  # at build time in whatever prefix the build happens to see.
+  set(mode)
+  if(WIN32)
+    set(mode DISCOVERY_MODE PRE_TEST)
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 ${mode}
+    PROPERTIES ENVIRONMENT "${env}"
+              ENVIRONMENT_MODIFICATION "QUILL_BIN_DIR=set:${CMAKE_BINARY_DIR}/bin" ${extra})
   quill_unprivileged_test(${T_NAME} $<TARGET_FILE:${T_NAME}> --gtest_brief=1)
 endfunction()
 
@@ -36,8 +53,11 @@ endfunction()
 # makes the copy first and removes it last); tests/support/as_user.sh turns
 # the paths into the copy's. Run by anybody else, the tests already run
 # unprivileged and there is no such pass. Label: unprivileged.
-execute_process(COMMAND id -u OUTPUT_VARIABLE _quill_uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(_quill_uid STREQUAL "0")
+# Windows has no such pass: its tests run under Wine, as whoever runs them.
+if(NOT WIN32)
+  execute_process(COMMAND id -u OUTPUT_VARIABLE _quill_uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+if(NOT WIN32 AND _quill_uid STREQUAL "0")
   set(QUILL_UNPRIVILEGED_PASS ON)
 else()
   set(QUILL_UNPRIVILEGED_PASS OFF)

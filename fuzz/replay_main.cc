@@ -20,7 +20,7 @@ namespace {
 bool RunFile(const std::filesystem::path& path) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
     return false;
   }
   const std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         if (e.is_regular_file()) files.push_back(e.path());
       std::sort(files.begin(), files.end());
       if (files.empty()) {
-        std::fprintf(stderr, "no inputs in %s\n", arg.c_str());
+        std::fprintf(stderr, "no inputs in %s\n", arg.string().c_str());
         return 1;
       }
     } else {

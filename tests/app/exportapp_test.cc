@@ -8,6 +8,7 @@
 
 #include "app/exportapp.h"
 #include "support/app_world.h"
+#include "support/env.h"
 #include "dialog/messages.h"
 #include "dialog/scripted_frame.h"
 #include "hoststub/admin.h"
@@ -123,6 +124,7 @@ class EditorWatch : public PlMessagePresenter {
 };
 
 TEST_F(ExportApp, RemarksOpenTheLogAndTellTheUserOnlyAfterTheEditorEnded) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "the fake editor is the drive map's";
   MakeHost("1234567");  // over-long code: a warning
   frame.Type("C:\\out\\a.csv");
   frame.Key(VK_F12);
@@ -141,8 +143,9 @@ TEST_F(ExportApp, RemarksOpenTheLogAndTellTheUserOnlyAfterTheEditorEnded) {
 }
 
 TEST_F(ExportApp, EditorThatCannotStartStillEndsWithTheRemarksMessage) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "the viewer entry is the drive map's";
   MakeHost("1234567");
-  setenv("QUILL_LOGVIEW", HomePath("no-such-viewer").c_str(), 1);
+  SetTestEnv("QUILL_LOGVIEW", HomePath("no-such-viewer").c_str());
   PlWorldReload();  // the editor entry now points nowhere
   frame.Type("C:\\out\\a.csv");
   frame.Key(VK_F12);

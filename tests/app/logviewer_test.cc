@@ -23,6 +23,7 @@ TEST_F(LogViewer, CommandLineQuotesTheLogPath) {
 
 
 TEST_F(LogViewer, WaitsForTheEditorAndDropsInputGivenMeanwhile) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "the fake editor and drive D are the drive map's";
   RecordingPump pump;
   PlMessagePump* previous = PlSetMessagePump(&pump);
   std::string commandLine, folder;
@@ -38,6 +39,7 @@ TEST_F(LogViewer, WaitsForTheEditorAndDropsInputGivenMeanwhile) {
 }
 
 TEST_F(LogViewer, MissingEditorIsReportedWithoutWaiting) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "the missing editor is the drive map's; Windows has WordPad";
   char commandLine[] = "C:\\Program Files\\Nowhere\\Wordpad.exe \"C:\\log.txt\"";
   EXPECT_EQ(ExecuteProcess(commandLine, "C:\\", 1), 0);
 }
@@ -47,6 +49,7 @@ TEST_F(LogViewer, MissingEditorIsReportedWithoutWaiting) {
 namespace {
 
 TEST_F(LogViewer, WindowsOnDriveD) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "the fake editor and drive D are the drive map's";
   SetDrives("[Drives]\nC=fixed," + HomePath("drive_c") + "\nD=fixed," + HomePath("drive_d") +
             "\n[System]\nWindowsDrive=D\n");
   std::string commandLine, folder;

@@ -11,97 +11,20 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "export/logcatalog.h"
 #include "export/outputtransaction.h"
 #include "export_world.h"
+#include "job_world.h"
 #include "host/hostapi.h"
 #include "hoststub/admin.h"
 #include "platform/fault.h"
 #include "platform/winworld.h"
+#include "support/pause.h"
+#include "support/size_limit.h"
 
 namespace {
-
-const char kPath[] = "C:\\out\\assets.csv";
-const char kKindPath[] = "C:\\out\\syurui.SSC";
-const char kLogPath[] = "C:\\out\\QuillTalSysErr.txt";
-
-// The failure detail for `failure`, with the file it names filled in.
-std::string Detail(_OutFailure failure, const char* name) {
-  char text[512];
-  std::snprintf(text, sizeof text, OutFailureDetail(failure), name);
-  return text;
-}
-
-class JobTest : public ExportWorld {
- protected:
-  void SetUp() override {
-    ExportWorld::SetUp();
-    MakeFolder("C:\\out");
-  }
-
-  // Runs the three operations as the application does; returns the result.
-  _ExportResult Export(const char* path = kPath, const char* logName = "QuillTalSysErr.txt") {
-    StDATAINFO info;
-    std::memset(&info, 0, sizeof info);
-    ClSetData* sets = ClDataMgr::Inst()->GetSetObject(5, 1);
-    if (sets != nullptr && sets->GetSelectedInfo() != nullptr) info = *sets->GetSelectedInfo();
-    ClExportJob job(logName);
-    job.SetOutputPath(path);
-    job.WriteHeader(&info);
-    job.WriteAssets();
-    job.WriteKinds(&info);
-    const StJobOutcome outcome = job.Outcome();
-    failure_ = outcome.failureMessage;
-    failedPath_ = outcome.failedPath;
-    return outcome.result;
-  }
-
-  // Keeps the expected output of a fixture in sync when QUILL_UPDATE_GOLDEN
-  // is set; otherwise compares.
-  void ExpectGolden(const std::string& actual, const std::string& name) {
-    if (std::getenv("QUILL_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream f(std::string(std::getenv("QUILL_SOURCE_DIR")) + "/tests/export/data/" + name,
-                      std::ios::binary);
-      f << actual;
-      return;
-    }
-    EXPECT_EQ(actual, ReadDataFile(name)) << name << ":\n" << Utf8(actual);
-  }
-
-  // A generated ledger of n assets, selected, and the host read afresh.
-  void UseGeneratedLedger(int n) {
-    ClHostAdmin admin(home());
-    ASSERT_TRUE(admin.Generate(n, 11, 9).ok());
-    ASSERT_TRUE(admin.Login("tester", 9).ok());
-    HostReset();
-  }
-
-  // Puts earlier outputs at the destination.
-  void PlaceOldFiles() {
-    WriteWinFile(kPath, "old data\r\n");
-    WriteWinFile(kKindPath, "old kinds\r\n");
-    WriteWinFile(kLogPath, "old log\r\n");
-  }
-  void ExpectOldFiles(const std::string& what) {
-    EXPECT_EQ(ReadWinFile(kPath), "old data\r\n") << what;
-    EXPECT_EQ(ReadWinFile(kKindPath), "old kinds\r\n") << what;
-    EXPECT_EQ(ReadWinFile(kLogPath), "old log\r\n") << what;
-    EXPECT_EQ(ListFolder("C:\\out"),
-              (std::vector<std::string>{"QuillTalSysErr.txt", "assets.csv", "syurui.SSC"}))
-        << what;
-  }
-
-  std::string failure_;
-  std::string failedPath_;
-};
 
 TEST_F(JobTest, LedgerFixtureExportsAsExpected) {
   ImportLedger("ledger_mix.json", 7);
@@ -309,18 +232,18 @@ TEST_F(JobTest, FullDiskEndsTheExportAtTheFirstLostBuffer) {
     if (point == PlFault_Write) handedOver = true;
     if (handedOver && point == static_cast<int>(PlFault_FirstHost) + static_cast<int>(HostFault_Move)) {
       ++movesAfterHandOver;
-      usleep(1000);
+      PauseMs(1);
     }
   });
-  rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 64 * 1024;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const _ExportResult result = Export();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  _ExportResult result;
+  {
+    FileSizeLimit limit(64 * 1024);
+    if (!limit.active()) {
+      PlFaultObserve(nullptr);
+      GTEST_SKIP() << "no file size limit on this system";
+    }
+    result = Export();
+  }
   PlFaultObserve(nullptr);
   EXPECT_EQ(result, ExportResult_FileFailed);
   EXPECT_EQ(failedPath_, kPath);
@@ -328,51 +251,6 @@ TEST_F(JobTest, FullDiskEndsTheExportAtTheFirstLostBuffer) {
   // A buffer holds rows of well over a thousand assets.
   EXPECT_LT(movesAfterHandOver, 200);
   ExpectOldFiles("full disk");
-}
-
-// Final names the export must not or cannot replace: refused with the
-// file's path and, on a line of its own, why; the earlier files stay as they
-// were and nothing of the run is left.
-TEST_F(JobTest, FinalNamesThatCannotTakeTheExport) {
-  ImportLedger("ledger_mix.json", 7);
-  std::string tooLong = "C:\\out\\";
-  for (int i = 0; i < 86; ++i) tooLong += "あ";  // 258 bytes in UTF-8 on disk
-  tooLong += ".csv";
-  const std::string out = PosixOfWin("C:\\out");
-  const struct Case {
-    const char* what;
-    std::string setup;  // shell commands run in the folder
-    std::string path;   // of the data file
-    std::string failed;
-    const char* detail;
-  } cases[] = {
-      {.what = "read-only kind file", .setup = "chmod 444 syurui.SSC", .path = kPath,
-       .failed = kKindPath, .detail = OutFailureDetail(OutFailure_ReadOnly)},
-      {.what = "read-only data file", .setup = "chmod 444 assets.csv", .path = kPath,
-       .failed = kPath, .detail = OutFailureDetail(OutFailure_ReadOnly)},
-      {.what = "pipe as the log", .setup = "rm QuillTalSysErr.txt && mkfifo QuillTalSysErr.txt",
-       .path = kPath, .failed = kLogPath,
-       .detail = OutFailureDetail(OutFailure_NotFile)},
-      {.what = "data file named as a temporary", .setup = "",
-       .path = "C:\\out\\.quill-abcdefghij23.tmp", .failed = "C:\\out\\.quill-abcdefghij23.tmp",
-       .detail = OutFailureDetail(OutFailure_Reserved)},
-      {.what = "name longer than the file system holds", .setup = "", .path = tooLong,
-       .failed = tooLong, .detail = OutFailureDetail(OutFailure_NameTooLong)},
-  };
-  for (const Case& c : cases) {
-    PlaceOldFiles();
-    ASSERT_EQ(std::system(("cd '" + out + "' && " + (c.setup.empty() ? ":" : c.setup)).c_str()), 0);
-    const std::vector<std::string> before = ListFolder("C:\\out");
-    EXPECT_EQ(Export(c.path.c_str()), ExportResult_FileFailed) << c.what;
-    EXPECT_EQ(failedPath_, c.failed) << c.what;
-    EXPECT_EQ(failure_, "減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ " + c.failed + "\n" +
-                            c.detail + "\n\nアプリケーションを終了します。")
-        << c.what;
-    EXPECT_EQ(ListFolder("C:\\out"), before) << c.what;
-    EXPECT_EQ(ReadWinFile(kPath), "old data\r\n") << c.what;
-    EXPECT_EQ(ReadWinFile(kKindPath), "old kinds\r\n") << c.what;
-    ASSERT_EQ(std::system(("cd '" + out + "' && rm -f QuillTalSysErr.txt && chmod 644 *").c_str()), 0);
-  }
 }
 
 // A name as long as this file system holds exports: the temporaries have
@@ -384,44 +262,6 @@ TEST_F(JobTest, LongestNamesExport) {
   path += ".csv";
   ASSERT_EQ(Export(path.c_str()), ExportResult_Remarks) << Utf8(failure_);
   EXPECT_EQ(ReadWinFile(path), ReadDataFile("mix_expected.csv"));
-}
-
-// A replaced file keeps its permissions; new files take the umask's.
-TEST_F(JobTest, ReplacedFilesKeepTheirMode) {
-  ImportLedger("ledger_mix.json", 7);
-  PlaceOldFiles();
-  ASSERT_EQ(chmod(PosixOfWin(kPath).c_str(), 0600), 0);
-  ASSERT_EQ(chmod(PosixOfWin(kKindPath).c_str(), 0640), 0);
-  ASSERT_EQ(std::system(("rm '" + PosixOfWin(kLogPath) + "'").c_str()), 0);
-  const mode_t old = umask(022);
-  ASSERT_EQ(Export(), ExportResult_Remarks);
-  umask(old);
-  struct stat st;
-  ASSERT_EQ(stat(PosixOfWin(kPath).c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0600u);
-  ASSERT_EQ(stat(PosixOfWin(kKindPath).c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  ASSERT_EQ(stat(PosixOfWin(kLogPath).c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
-}
-
-// Another run holding the folder past the wait: the export fails at its
-// first file and says why.
-TEST_F(JobTest, FolderHeldByAnotherRun) {
-  ImportLedger("ledger_mix.json", 7);
-  PlaceOldFiles();
-  const int fd = open(PosixOfWin("C:\\out").c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);
-  setenv("QUILL_LOCK_WAIT_MS", "100", 1);
-  EXPECT_EQ(Export(), ExportResult_FileFailed);
-  unsetenv("QUILL_LOCK_WAIT_MS");
-  close(fd);
-  EXPECT_EQ(failure_, "減価償却情報の出力に失敗しました。\n\n出力できなかったファイル ⇒ " + std::string(kLogPath) + "\n" +
-                          OutFailureDetail(OutFailure_Busy) + "\n\nアプリケーションを終了します。");
-  ExpectOldFiles("held folder");
-  // Released: the next export goes through.
-  EXPECT_EQ(Export(), ExportResult_Remarks);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <filesystem>
 #include <string>
 
 #include "host/hostapi.h"
@@ -12,6 +13,7 @@
 #include "hoststub/hostdb.h"
 #include "platform/msgbox.h"
 #include "platform/winworld.h"
+#include "support/env.h"
 
 namespace {
 
@@ -42,10 +44,10 @@ TEST_F(LinkTest, InitiateFailsWithAnExplanation) {
   EXPECT_EQ(err, "quill-host: the host database " + db +
                      " does not exist (create one with: quill-host init, or quill-host demo)\n");
 
-  ASSERT_EQ(mkdir(db.c_str(), 0700), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(db));
   EXPECT_NE(Initiate(&err), 0);
   EXPECT_EQ(err, "quill-host: the host database " + db + " is not a file\n");
-  ASSERT_EQ(rmdir(db.c_str()), 0);
+  ASSERT_TRUE(std::filesystem::remove(db));
 
   std::ofstream(db) << std::string(4096, 'x');
   EXPECT_NE(Initiate(&err), 0);
@@ -196,11 +198,11 @@ TEST_F(LinkTest, ResetFollowsQuillHomeElsewhere) {
   ASSERT_TRUE(second.Init(false).ok());
   ASSERT_TRUE(second.ImportJson(Ledger(8, ""), "x.json").ok());
   ASSERT_TRUE(second.Login("other", 8).ok());
-  setenv("QUILL_HOME", second.home().c_str(), 1);
+  SetTestEnv("QUILL_HOME", second.home().c_str());
   PlWorldReload();
   HostReset();
   EXPECT_EQ(ClDataMgr::Inst()->GetSetObject(5, 1)->GetSelectedInfo()->dataNo, 8);
-  setenv("QUILL_HOME", home_.c_str(), 1);
+  SetTestEnv("QUILL_HOME", home_.c_str());
   PlWorldReload();
   HostReset();
 }

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/wintypes.h"
+#include "support/env.h"
 
 #define U8(s) reinterpret_cast<const char*>(u8##s)
 
@@ -40,14 +41,14 @@ TEST(PlMessageBoxTest, DefaultPrintsAndAnswersCautiously) {
 
 TEST(PlClockTest, FixedTodayAndTicks) {
   int y, m, d;
-  setenv("QUILL_TODAY", "20240229", 1);
+  SetTestEnv("QUILL_TODAY", "20240229");
   PlLocalDate(&y, &m, &d);
   EXPECT_EQ(y * 10000 + m * 100 + d, 20240229);
-  setenv("QUILL_TODAY", "20241399", 1);  // not a date: the real day
+  SetTestEnv("QUILL_TODAY", "20241399");  // not a date: the real day
   PlLocalDate(&y, &m, &d);
   EXPECT_GE(y, 2024);
   EXPECT_TRUE(m >= 1 && m <= 12 && d >= 1 && d <= 31);
-  unsetenv("QUILL_TODAY");
+  UnsetTestEnv("QUILL_TODAY");
 
   const DWORD t0 = GetTickCount();
   timespec ts{0, 20 * 1000000L};

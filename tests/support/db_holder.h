@@ -1,7 +1,8 @@
 // DbHolder: another program holding the host database. A child process opens
 // the database, runs a statement that takes a lock (a read transaction, or
 // BEGIN EXCLUSIVE) and keeps it until the holder goes, so tests can meet a
-// busy or locked host the way users do.
+// busy or locked host the way users do. (On Windows, where the locks belong
+// to a file handle, a second connection of the test process does.)
 #ifndef QUILL_TESTS_SUPPORT_DB_HOLDER_H_
 #define QUILL_TESTS_SUPPORT_DB_HOLDER_H_
 
@@ -23,8 +24,9 @@ class DbHolder {
   bool holding() const { return holding_; }
 
  private:
-  pid_t pid_ = -1;
-  int release_ = -1;
+  pid_t pid_ = -1;      // the child (Linux)
+  int release_ = -1;    // the pipe that lets it go (Linux)
+  void* connection_ = nullptr;  // the second connection (Windows)
   bool holding_ = false;
 };
 

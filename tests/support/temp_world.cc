@@ -1,15 +1,11 @@
 #include "support/temp_world.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "hoststub/admin.h"
-#include "platform/fault.h"
 #include "platform/fileapi.h"
-#include "platform/winworld.h"
 
 namespace {
 
@@ -31,51 +27,6 @@ bool Spill(const std::string& path, const std::string& content) {
 
 }  // namespace
 
-TempWorld::TempWorld(const std::string& tag, const char* today, const std::string& base) {
-  std::string pattern = base + "/quill-" + tag + "-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return;
-  home_ = pattern;
-  setenv("QUILL_HOME", home_.c_str(), 1);
-  unsetenv("QUILL_LOGVIEW");
-  if (today != nullptr) {
-    setenv("QUILL_TODAY", today, 1);
-  } else {
-    unsetenv("QUILL_TODAY");
-  }
-  PlFaultReset();
-  HostFaultReset();
-  PlWorldReload();
-  HostReset();
-}
-
-TempWorld::~TempWorld() {
-  PlFaultReset();
-  HostFaultReset();
-  HostReset();
-  if (home_.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(home_, ec);
-}
-
-void TempWorld::SetDrives(const std::string& ini) const {
-  const std::string path = HomePath("drives.ini");
-  if (ini.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-  } else {
-    std::string text;
-    for (char c : ini) {
-      if (c == '@') {
-        text += home_;
-      } else {
-        text += c;
-      }
-    }
-    Spill(path, text);
-  }
-  PlWorldReload();
-}
-
 bool TempWorld::WriteHomeFile(const std::string& rel, const std::string& content) const {
   return Spill(HomePath(rel), content);
 }
@@ -88,12 +39,6 @@ bool TempWorld::MakeHomeFolder(const std::string& rel) const {
   std::error_code ec;
   std::filesystem::create_directories(HomePath(rel), ec);
   return std::filesystem::is_directory(HomePath(rel), ec);
-}
-
-std::string TempWorld::PosixOfWin(const std::string& winPath) const {
-  std::string posix;
-  if (!PlMapPath(winPath.c_str(), &posix)) return "";
-  return posix;
 }
 
 bool TempWorld::WriteWinFile(const std::string& winPath, const std::string& content) const {
@@ -114,11 +59,6 @@ bool TempWorld::MakeWinFolder(const std::string& winPath) const {
                             std::filesystem::is_directory(posix, ec));
 }
 
-std::vector<std::string> TempWorld::ListWinFolder(const std::string& winPath) const {
-  std::vector<std::string> names;
-  PlListFolder(winPath.c_str(), &names);
-  return names;
-}
 
 std::string TempWorld::InitHost(bool force) const {
   ClHostAdmin admin(home_);
@@ -134,17 +74,6 @@ std::string TempWorld::ImportAndLogin(const std::string& ledgerPath, int dataNo,
   if (s.ok()) s = admin.Login(user, dataNo);
   HostReset();
   return s.ok() ? "" : s.message();
-}
-
-std::string SourcePath(const std::string& rel) {
-  const char* root = std::getenv("QUILL_SOURCE_DIR");
-  return std::string(root != nullptr ? root : QUILL_BUILT_FROM) + "/" + rel;
-}
-
-std::string BuildPath(const std::string& rel) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return (self.parent_path().parent_path() / rel).string();
 }
 
 std::string ReadSourceFile(const std::string& rel) {

@@ -7,6 +7,10 @@
 // under the home folder or by Windows path through the drive map, without
 // going through the code under test. Every test folder builds its fixture on
 // this; nothing here needs GoogleTest.
+//
+// On Windows (temp_world_win32.cc) there is no drive map: the folder is made
+// under the user's temporary folder, a Windows path is the system's own, and
+// the home folder's paths are Windows paths.
 #ifndef QUILL_TESTS_SUPPORT_TEMP_WORLD_H_
 #define QUILL_TESTS_SUPPORT_TEMP_WORLD_H_
 
@@ -26,8 +30,8 @@ class TempWorld {
   // False when the folder could not be made (the world is unusable then).
   bool ok() const { return !home_.empty(); }
   const std::string& home() const { return home_; }
-  // The POSIX path of rel under the home folder.
-  std::string HomePath(const std::string& rel) const { return home_ + "/" + rel; }
+  // The system's path of rel ("/"-separated) under the home folder.
+  std::string HomePath(const std::string& rel) const;
 
   // Replaces drives.ini with `ini`, in which @ stands for the home folder
   // ("" removes the file), and reloads the drive map.
@@ -41,7 +45,7 @@ class TempWorld {
   bool MakeHomeFolder(const std::string& rel) const;
 
   // By Windows path, through the drive map: the POSIX path ("" when the path
-  // maps to nothing), whole files ("<unmapped>" or "<missing>" when there is
+  // maps to nothing; on Windows the path itself), whole files ("<unmapped>" or "<missing>" when there is
   // nothing to read), folders made with their parents, and the names in a
   // folder (CP932, sorted).
   std::string PosixOfWin(const std::string& winPath) const;
@@ -61,6 +65,10 @@ class TempWorld {
  private:
   std::string home_;
 };
+
+// Whether the Windows world is laid over POSIX by the drive map (the Linux
+// build), so that drives.ini, QUILL_LOGVIEW and POSIX paths mean something.
+bool WorldHasDriveMap();
 
 // The path of a file of the source tree (QUILL_SOURCE_DIR, else the tree
 // this program was built from), e.g. "tests/export/data/ledger_mix.json".

@@ -1,9 +1,5 @@
 // Writing records: column formatting, separators and quotes, masks, headings,
 // column order and rotation, comment lines, stream failures.
-#include <signal.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +8,8 @@
 #include <string>
 
 #include "host/hostapi.h"
+#include "support/pause.h"
+#include "support/size_limit.h"
 #include "textio_fixture.h"
 
 namespace {
@@ -566,21 +564,6 @@ TEST_F(TextAccessorWriteTest, StreamFailureIsReportedByEveryLaterWrite) {
 // writer returns -1 from the first record after that write has failed, not
 // a buffer later and not only at Close.
 TEST_F(TextAccessorWriteTest, LostBufferStopsTheWriterBeforeTheNextHandOver) {
-  struct Limit {
-    rlimit old;
-    void (*oldHandler)(int);
-    Limit() {
-      getrlimit(RLIMIT_FSIZE, &old);
-      oldHandler = signal(SIGXFSZ, SIG_IGN);
-      rlimit small = old;
-      small.rlim_cur = 64 * 1024;
-      setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~Limit() {
-      setrlimit(RLIMIT_FSIZE, &old);
-      signal(SIGXFSZ, oldHandler);
-    }
-  };
   char text[24] = "abcdefghijklmnopqrs";
   const StTAFORMAT table[] = {
       {.name = "x", .width = 20, .decimals = 0, .offset = 0, .size = 24, .kind = 0, .required = 0},
@@ -594,11 +577,12 @@ TEST_F(TextAccessorWriteTest, LostBufferStopsTheWriterBeforeTheNextHandOver) {
   const long handOver = (1L << 20) / 21;
   long written = 0;
   {
-    Limit limit;
+    FileSizeLimit limit(64 * 1024);
+    if (!limit.active()) GTEST_SKIP() << "no file size limit on this system";
     // Past the first hand-over the writer waits a little after each record,
     // as a slow ledger would, so the failed write is surely known.
     while (written < handOver + 1000 && acc.Write() == 0) {
-      if (++written > handOver) usleep(1000);
+      if (++written > handOver) PauseMs(1);
     }
   }
   EXPECT_GE(written, handOver - 1);

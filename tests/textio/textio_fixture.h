@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,8 +29,8 @@ class TextioTest : public TempWorldTest {
     ASSERT_TRUE(world_->MakeHomeFolder("drive_c"));
   }
 
-  // The POSIX path of a file in the root of drive C.
-  std::string OnDisk(const std::string& name) const { return home_ + "/drive_c/" + name; }
+  // The system's path of a file in the root of drive C.
+  std::string OnDisk(const std::string& name) const { return world_->PosixOfWin("C:\\" + name); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(OnDisk(name)); }
 
   std::string Slurp(const std::string& name) const {
