@@ -13,9 +13,10 @@
 #                 programs only (build-package/)
 #   clang         the same Release build with clang (build-clang/)
 #   windows       the native Windows programs, cross-built with mingw-w64
-#                 (build-windows/) and run under Wine: exported files the
-#                 same bytes as the Linux programs', the dialog driven by
-#                 keys under Xvfb, the installer installed and removed
+#                 (build-windows/) and run under Wine: the unit tests that
+#                 are not about POSIX or Qt, exported files the same bytes
+#                 as the Linux programs', Ctrl+C, the dialog driven by keys
+#                 under Xvfb, the installer installed and removed
 #   package       the release build packed as a Debian package, installed into
 #                 a throw-away root and compared with the plain build's output
 #   fuzz          the libFuzzer targets under the sanitizers (build-fuzz/),
@@ -96,6 +97,14 @@ stage_windows() {
   cmake -S . -B build-windows -G Ninja --toolchain cmake/toolchains/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DQUILL_WERROR=ON
   cmake --build build-windows -j"$jobs"
+  # The unit tests under Wine, in a throw-away prefix (the tests clear what
+  # they make on its drive C), one wineserver kept for the whole run.
+  (
+    . tests/windows/wine_env.sh
+    wine_setup
+    wineserver -p
+    cd build-windows && ctest -j"$jobs" --output-on-failure
+  )
   # The Linux programs give the reference bytes.
   build_plain --target quill_programs
   tests/windows/e2e_wine.sh build/bin build-windows/bin

@@ -14,12 +14,22 @@
 #include "support/app_world.h"
 #include "support/batch_run.h"
 #include "hoststub/admin.h"
+#include "platform/console.h"
 #include "platform/mbcs.h"
 #include "platform/winworld.h"
 
 namespace {
 
-// Batch output is UTF-8; the literals of this file are CP932.
+// Batch output is as the console takes it (UTF-8 on Linux, the ANSI code
+// page on Windows when it goes to a file); the literals of this file are
+// CP932.
+std::string Shown(const char* cp932) {
+  std::string shown;
+  PlCp932ToConsole(cp932, &shown);
+  return shown;
+}
+
+// A POSIX path of the drive map, given on the command line in UTF-8.
 std::string U8(const char* cp932) {
   std::string utf8;
   PlCp932ToUtf8(cp932, &utf8);
@@ -135,7 +145,7 @@ TEST(BatchPresenter, AnswersTheQuestionsByTheirIds) {
   EXPECT_EQ(other.MessageBox(Message_AskOverwrite, "reworded", kMessageCaption, ask), IDYES);
   EXPECT_EQ(ReadAll(err),
             "quill: answered No to creating the missing folder; --create-folders answers Yes\n");
-  EXPECT_EQ(ReadAll(out).rfind("[" + U8(kMessageCaption) + "] reworded\n  -> Yes\n", 0), 0u);
+  EXPECT_EQ(ReadAll(out).rfind("[" + Shown(kMessageCaption) + "] reworded\n  -> Yes\n", 0), 0u);
   std::fclose(out);
   std::fclose(err);
 }
@@ -180,6 +190,7 @@ class BatchMode : public AppWorld {
 };
 
 TEST_F(BatchMode, DestinationForms) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "POSIX destinations and drives.ini are the drive map's";
   std::string win, e;
   ASSERT_TRUE(DestinationForDialog("C:\\x\\a.csv", &win, &e));
   EXPECT_EQ(win, "C:\\x\\a.csv");
@@ -202,25 +213,25 @@ TEST_F(BatchMode, ExitStatuses) {
   MakeDemoHost();
   // 2: the folder is missing and the question is answered No.
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\a.csv")), RunResult_Refused);
-  EXPECT_NE(out.find(U8(MessageText(Message_AskCreateFolder)) + "\n  -> No"), std::string::npos) << out;
+  EXPECT_NE(out.find(Shown(MessageText(Message_AskCreateFolder)) + "\n  -> No"), std::string::npos) << out;
   // 1: the demo ledger draws remarks; the log is printed.
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\a.csv", true)), RunResult_Remarks);
-  EXPECT_NE(out.find(U8("  -> Yes")), std::string::npos) << out;
-  EXPECT_NE(out.find(U8("Validation log: C:\\out\\QuillSevSysErr.txt\n")), std::string::npos) << out;
-  EXPECT_NE(out.find(U8("＜WARNING＞")), std::string::npos);
-  EXPECT_NE(out.find("[" + U8(kMessageCaption) + "] " + U8(MessageText(Message_ExportRemarks))),
+  EXPECT_NE(out.find(Shown("  -> Yes")), std::string::npos) << out;
+  EXPECT_NE(out.find(Shown("Validation log: C:\\out\\QuillSevSysErr.txt\n")), std::string::npos) << out;
+  EXPECT_NE(out.find(Shown("＜WARNING＞")), std::string::npos);
+  EXPECT_NE(out.find("[" + Shown(kMessageCaption) + "] " + Shown(MessageText(Message_ExportRemarks))),
             std::string::npos)
       << out;
   // 2: an existing file is not overwritten without --overwrite.
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\a.csv")), RunResult_Refused);
-  EXPECT_NE(out.find(U8(MessageText(Message_AskOverwrite)) + "\n  -> No"), std::string::npos) << out;
+  EXPECT_NE(out.find(Shown(MessageText(Message_AskOverwrite)) + "\n  -> No"), std::string::npos) << out;
   // 2: refusals go to standard error.
   EXPECT_EQ(RunCaptured(Dest("")), RunResult_Refused);
-  EXPECT_NE(err.find(U8(MessageText(Message_NoPath))), std::string::npos) << err;
+  EXPECT_NE(err.find(Shown(MessageText(Message_NoPath))), std::string::npos) << err;
   // 4: the host fails during the walk.
   HostFaultArm(HostFault_GetCount, 1);
   EXPECT_EQ(RunCaptured(Dest("C:\\out\\b.csv")), RunResult_Failed);
-  EXPECT_NE(err.find(U8("減価償却データを読み込めませんでした。")), std::string::npos) << err;
+  EXPECT_NE(err.find(Shown("減価償却データを読み込めませんでした。")), std::string::npos) << err;
 }
 
 TEST_F(BatchMode, CleanExportExitsZero) {
@@ -230,14 +241,16 @@ TEST_F(BatchMode, CleanExportExitsZero) {
       "kinds": [], "assets": [ { "assetCode": "1", "method": 6, "kindNo": 5 } ] })", "l.json").ok());
   ASSERT_TRUE(admin.Login("u", 7).ok());
   HostReset();
-  EXPECT_EQ(RunCaptured(Dest(HomePath("drive_c/a.csv"))), RunResult_Clean);
-  EXPECT_NE(out.find(U8("償却資産データ ⇒ C:\\a.csv")), std::string::npos) << out;
+  // On Linux given as a POSIX path of the drive map.
+  EXPECT_EQ(RunCaptured(Dest(WorldHasDriveMap() ? HomePath("drive_c/a.csv") : "C:\\a.csv")),
+            RunResult_Clean);
+  EXPECT_NE(out.find(Shown("償却資産データ ⇒ C:\\a.csv")), std::string::npos) << out;
   EXPECT_TRUE(Exists("C:\\a.csv"));
   EXPECT_FALSE(Exists("C:\\QuillSevSysErr.txt"));
   // The closing line: one row, no remarks, both forms of each path.
-  const std::string c = home_ + "/drive_c/";
-  EXPECT_NE(out.find("\nSummary: 1 row, 0 log entries (0 ERROR, 0 WARNING); data C:\\a.csv (" + c +
-                     "a.csv), kinds C:\\syurui.SSC (" + c + "syurui.SSC), log none\n"),
+  EXPECT_NE(out.find("\nSummary: 1 row, 0 log entries (0 ERROR, 0 WARNING); data C:\\a.csv (" +
+                     PosixOfWin("C:\\a.csv") + "), kinds C:\\syurui.SSC (" +
+                     PosixOfWin("C:\\syurui.SSC") + "), log none\n"),
             std::string::npos)
       << out;
 }
@@ -266,10 +279,11 @@ TEST_F(BatchMode, QuietPrintsOnlyTheSummaryAndNamesTheOptionAfterNo) {
   const long errors = count("＜ERROR＞"), warnings = count("＜WARNING＞");
   EXPECT_GT(errors + warnings, 0);
   EXPECT_NE(out.find(" log entries (" + std::to_string(errors) + " ERROR, " + std::to_string(warnings) +
-                     " WARNING); data C:\\out\\a.csv (" + home_ + "/drive_c/out/a.csv)"),
+                     " WARNING); data C:\\out\\a.csv (" + PosixOfWin("C:\\out\\a.csv") + ")"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find(", log C:\\out\\QuillSevSysErr.txt (" + home_ + "/drive_c/out/QuillSevSysErr.txt)\n"),
+  EXPECT_NE(out.find(", log C:\\out\\QuillSevSysErr.txt (" + PosixOfWin("C:\\out\\QuillSevSysErr.txt") +
+                     ")\n"),
             std::string::npos)
       << out;
   // No to the overwrite question names --overwrite.
@@ -312,25 +326,36 @@ TEST_F(BatchMode, DestinationsBeyondThePathLimitAreRefusedWhole) {
   const Case cases[] = {
       {.dest = a259, .winPath = a259, .excess = 0},
       {.dest = b260, .winPath = b260, .excess = 0},
-      {.dest = U8(c260.c_str()), .winPath = c260, .excess = 0},
+      // Typed on the command line: UTF-8 on Linux, the ANSI code page on Windows.
+      {.dest = Shown(c260.c_str()), .winPath = c260, .excess = 0},
       {.dest = e261, .winPath = e261, .excess = 1},
-      {.dest = U8(f261.c_str()), .winPath = f261, .excess = 1},
+      {.dest = Shown(f261.c_str()), .winPath = f261, .excess = 1},
       {.dest = g300, .winPath = g300, .excess = 40},
-      {.dest = HomePath("drive_c/" + h260posix), .winPath = h260, .excess = 0},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  if (WorldHasDriveMap()) all.push_back({.dest = HomePath("drive_c/" + h260posix), .winPath = h260, .excess = 0});
+  for (const Case& c : all) {
     SCOPED_TRACE(std::to_string(c.winPath.size()) + " bytes: " + c.dest);
     ASSERT_EQ(c.winPath[259] == static_cast<char>(0x8E), c.winPath == f261);  // 資 = 8E 91
     const auto before = Snapshot();
     const int status = RunCaptured(Dest(c.dest, true));
+    if (c.excess == 0 && !WorldHasDriveMap()) {
+      // Windows' own limit leaves no room for the run's temporaries beside
+      // such a name: the system refuses them, the run says so and writes
+      // nothing.
+      EXPECT_EQ(status, RunResult_Failed) << err;
+      EXPECT_NE(err.find(Shown("このコンピュータでは作成できません")), std::string::npos) << err;
+      EXPECT_FALSE(Exists(c.winPath.c_str()));
+      continue;
+    }
     if (c.excess == 0) {
       EXPECT_EQ(status, RunResult_Remarks) << err;
       EXPECT_TRUE(Exists(c.winPath.c_str()));
-      EXPECT_NE(out.find("; data " + U8(c.winPath.c_str()) + " ("), std::string::npos) << out;
+      EXPECT_NE(out.find("; data " + Shown(c.winPath.c_str()) + " ("), std::string::npos) << out;
       continue;
     }
     EXPECT_EQ(status, RunResult_Refused);
-    EXPECT_EQ(err, "[" + U8(kMessageCaption) + "] " + U8(PathTooLongText(c.excess).c_str()) + "\n");
+    EXPECT_EQ(err, "[" + Shown(kMessageCaption) + "] " + Shown(PathTooLongText(c.excess).c_str()) + "\n");
     EXPECT_EQ(Snapshot(), before);
   }
   // A check run leaves the dialog's checks out, but not this one.
@@ -339,7 +364,7 @@ TEST_F(BatchMode, DestinationsBeyondThePathLimitAreRefusedWhole) {
   check.batch = true;
   check.dest = e261;
   EXPECT_EQ(RunCaptured(check), RunResult_Refused);
-  EXPECT_NE(err.find(U8(PathTooLongText(1).c_str())), std::string::npos) << err;
+  EXPECT_NE(err.find(Shown(PathTooLongText(1).c_str())), std::string::npos) << err;
   EXPECT_EQ(out.find("Check (nothing written)"), std::string::npos) << out;
 }
 
@@ -353,7 +378,7 @@ TEST_F(BatchMode, DeviceNamesAreRefusedInRunsAndCheckRuns) {
     cl.check = checkOnly;
     const auto before = Snapshot();
     EXPECT_EQ(RunCaptured(cl), RunResult_Refused);
-    EXPECT_EQ(err, "[" + U8(kMessageCaption) + "] " + U8(ReservedNameText("Aux.csv").c_str()) + "\n");
+    EXPECT_EQ(err, "[" + Shown(kMessageCaption) + "] " + Shown(ReservedNameText("Aux.csv").c_str()) + "\n");
     EXPECT_EQ(Snapshot(), before);
   }
 }
@@ -363,7 +388,7 @@ TEST_F(BatchMode, CheckConvertsEverythingAndChangesNoFile) {
   // The real export's log, for comparison.
   EXPECT_EQ(RunCaptured(Dest("C:\\ref\\a.csv", true)), RunResult_Remarks);
   const std::string exported = out;
-  const std::string logStart = U8("Validation log: C:\\ref\\QuillSevSysErr.txt\n");
+  const std::string logStart = Shown("Validation log: C:\\ref\\QuillSevSysErr.txt\n");
   const std::size_t from = exported.find(logStart);
   const std::size_t to = exported.find("[", from);
   ASSERT_NE(from, std::string::npos) << exported;
@@ -382,7 +407,7 @@ TEST_F(BatchMode, CheckConvertsEverythingAndChangesNoFile) {
   EXPECT_NE(out.find(exportedEntries), std::string::npos) << out;
   const std::string counts = exportedSummary.substr(0, exportedSummary.find(';'));
   EXPECT_NE(out.find("\nCheck (nothing written): " + counts + "\n"), std::string::npos) << out;
-  EXPECT_EQ(out.find(U8("[減価償却]")), std::string::npos) << out;
+  EXPECT_EQ(out.find(Shown("[減価償却]")), std::string::npos) << out;
 
   // With --dest the summary names the files it would write, still creating
   // none, not even the missing folder.
@@ -391,10 +416,10 @@ TEST_F(BatchMode, CheckConvertsEverythingAndChangesNoFile) {
   c.quiet = true;
   EXPECT_EQ(RunCaptured(c), RunResult_Remarks);
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(out, "Check (nothing written): " + counts + "; would write data C:\\new\\b.csv (" + home_ +
-                     "/drive_c/new/b.csv), kinds C:\\new\\syurui.SSC (" + home_ +
-                     "/drive_c/new/syurui.SSC), log C:\\new\\QuillSevSysErr.txt (" + home_ +
-                     "/drive_c/new/QuillSevSysErr.txt)\n");
+  EXPECT_EQ(out, "Check (nothing written): " + counts + "; would write data C:\\new\\b.csv (" +
+                     PosixOfWin("C:\\new\\b.csv") + "), kinds C:\\new\\syurui.SSC (" +
+                     PosixOfWin("C:\\new\\syurui.SSC") + "), log C:\\new\\QuillSevSysErr.txt (" +
+                     PosixOfWin("C:\\new\\QuillSevSysErr.txt") + ")\n");
   // A host that fails the walk fails the check as it would the export.
   HostFaultArm(HostFault_GetCount, 1);
   EXPECT_EQ(RunCaptured(c), RunResult_Failed);
@@ -416,7 +441,7 @@ TEST_F(BatchMode, LogIsPrintedEntryByEntryInUtf8) {
   char buf[512];
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) printed.append(buf, n);
   std::fclose(out);
-  EXPECT_EQ(printed, U8("Validation log: C:\\log.txt\n\n＜ERROR＞\n資産コード｢A-1｣\n\n＜WARNING＞\nx\n"));
+  EXPECT_EQ(printed, Shown("Validation log: C:\\log.txt\n\n＜ERROR＞\n資産コード｢A-1｣\n\n＜WARNING＞\nx\n"));
 }
 
 // A log of a large ledger: many batches of lines, one line that is no CP932
@@ -426,7 +451,7 @@ TEST_F(BatchMode, LargeLogPrintsEveryLineAndKeepsAnUnconvertibleOne) {
   for (int i = 0; i < 20000; ++i) {
     const std::string n = std::to_string(i);
     log += "＜WARNING＞\r\n資産名称｢" + n + "｣\r\n\r\n";
-    expected += U8("＜WARNING＞\n資産名称｢") + n + U8("｣\n\n");
+    expected += Shown("＜WARNING＞\n資産名称｢") + n + Shown("｣\n\n");
     if (i == 15000) {
       log += "bad \x81 here\r\n";
       expected += "bad \x81 here\n";

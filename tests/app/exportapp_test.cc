@@ -195,6 +195,7 @@ TEST_F(ExportApp, FailedLogInEndsSilentlyButStillShutsDown) {
 }
 
 TEST_F(ExportApp, IncompatibleInstallationStopsBeforeTheDialog) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "its broken installation is a drive map without the programs' folder";
   MakeHost();
   // Without drive Z the program's own folder has no Windows form, so the
   // current folder stays where the test puts it.

@@ -88,6 +88,7 @@ TEST_F(LevelCheck, FolderEndingInDoubleByteBackslashGetsItsSeparator) {
 // Batch mode also says why, in this system's terms: the file looked for, by
 // its Windows and its POSIX path, or that the programs' folder is on no drive.
 TEST_F(LevelCheck, FailureIsExplainedWhereAsked) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "the explanation names the drive map";
   const std::string prog = HomePath("drive_c/prog/VuzuroduDef.ini");
   const std::string head = "P: compatibility check failed: ";
   const struct {

@@ -120,6 +120,7 @@ TEST_F(Dialog, StartsWithTheRememberedDestination) {
 }
 
 TEST_F(Dialog, StartupFallsBackToTheHostFolderThenTheTemporaryFolder) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "the temporary folder and the drives are the drive map's";
   ClScriptedFrame first;
   NewDialog(&first)->DoModal();
   EXPECT_EQ(first.text(1007), "C:\\Quill\\Data\\*.csv");
@@ -150,6 +151,7 @@ TEST_F(Dialog, PastResultsDataEndsBeforeTheDialogShows) {
 }
 
 TEST_F(Dialog, RefusalsKeepTheDialogOpenWithThePathSelected) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "its unusable drives are the drive map's";
   MakeFolder("C:\\folder.csv");
   struct Case {
     const char* path;
@@ -210,6 +212,7 @@ TEST_F(Dialog, DeviceNameIsRefusedBeforeAnyFolderIsMade) {
 }
 
 TEST_F(Dialog, AcceptsUsableDestinationsWithoutAsking) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "its drives and share are the drive map's";
   MakeFolder("C:\\表");
   const char* paths[] = {
       "C:\\new.csv",           "c:\\new.csv",       "E:\\out.csv",
@@ -250,6 +253,7 @@ TEST_F(Dialog, MissingFolderIsCreatedOnlyOnYes) {
 }
 
 TEST_F(Dialog, FailedFolderCreationIsRolledBackAndRefused) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "on Windows CreateDirectoryA is the system's own and passes no fault point";
   MakeFolder("C:\\a");
   // b is made, c fails.
   PlFaultArm(PlFault_Mkdir, 2);
@@ -452,9 +456,9 @@ TEST(ScriptedMessages, RecordsBoxesShownOutsideTheDialog) {
   ClScriptedFrame frame;
   PlMessagePresenter* previous = PlSetMessagePresenter(&frame.presenter());
   frame.QueueAnswer(IDYES);
-  EXPECT_EQ(MessageBoxA(nullptr, "a", "b", MB_OK | MB_ICONINFORMATION), IDOK);
-  EXPECT_EQ(MessageBoxA(nullptr, "c", "d", MB_YESNO | MB_ICONQUESTION), IDYES);
-  EXPECT_EQ(MessageBoxA(nullptr, "e", "f", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(PlMessageBox(nullptr, "a", "b", MB_OK | MB_ICONINFORMATION), IDOK);
+  EXPECT_EQ(PlMessageBox(nullptr, "c", "d", MB_YESNO | MB_ICONQUESTION), IDYES);
+  EXPECT_EQ(PlMessageBox(nullptr, "e", "f", MB_YESNO | MB_ICONQUESTION), IDNO);
   PlSetMessagePresenter(previous);
   ASSERT_EQ(frame.messages().size(), 3u);
   EXPECT_EQ(frame.messages()[1].text, "c");

@@ -181,6 +181,7 @@ TEST(PathFuncs, CsvPatternIn) {
 using PathWorld = DialogWorld;
 
 TEST_F(PathWorld, CheckDrive) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "its drive types and shares are the drive map's";
   struct Case {
     const char* path;
     int want;
@@ -208,6 +209,7 @@ TEST_F(PathWorld, CheckDrive) {
 }
 
 TEST_F(PathWorld, CreateFolderChainMakesMissingLevels) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "its volume-less drive and share are the drive map's";
   MakeFolder("C:\\a");
   EXPECT_EQ(CreateFolderChain("C:\\a\\b\\c\\"), 1);
   EXPECT_TRUE(IsFolder("C:\\a\\b\\c"));
@@ -233,6 +235,7 @@ TEST_F(PathWorld, CreateFolderChainKeepsDoubleByteLevelsWhole) {
 }
 
 TEST_F(PathWorld, CreateFolderChainRollsBackWhenALevelFails) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "on Windows CreateDirectoryA is the system's own and passes no fault point";
   MakeFolder("C:\\a");
   // b is made, c fails: b goes again, a stays.
   PlFaultArm(PlFault_Mkdir, 2);
@@ -250,6 +253,7 @@ TEST_F(PathWorld, CreateFolderChainRollsBackWhenALevelFails) {
 // backslash lead back to it) must not stop the rollback: every level made is
 // removed, and folders that were there before stay, even empty ones.
 TEST_F(PathWorld, CreateFolderChainRollsBackThroughDotsAndDoubledBackslashes) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "on Windows CreateDirectoryA is the system's own and passes no fault point";
   MakeFolder("C:\\out");
   MakeFolder("C:\\keep");
   WriteWinFile("C:\\out\\old.csv", "old\r\n");

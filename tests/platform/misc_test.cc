@@ -9,6 +9,7 @@
 #include "platform/msgbox.h"
 #include "platform/wintypes.h"
 #include "support/env.h"
+#include "support/temp_world.h"
 
 #define U8(s) reinterpret_cast<const char*>(u8##s)
 
@@ -23,20 +24,27 @@ class Recorder : public PlMessagePresenter {
   std::string seen;
 };
 
+// Without a presenter, Linux's box is a line on standard error (the program
+// may have no screen), answered cautiously; MessageBoxA takes the same way.
 TEST(PlMessageBoxTest, DefaultPrintsAndAnswersCautiously) {
+  if (!WorldHasDriveMap()) GTEST_SKIP() << "on Windows the default box is the system's own";
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(MessageBoxA(nullptr, "出力しました。", "減価償却", MB_OK | MB_ICONINFORMATION), IDOK);
+  EXPECT_EQ(PlMessageBox(nullptr, "出力しました。", "減価償却", MB_OK | MB_ICONINFORMATION), IDOK);
   EXPECT_EQ(MessageBoxA(nullptr, "上書きしますか？", "減価償却", MB_YESNO | MB_ICONQUESTION), IDNO);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, U8("[減価償却] 出力しました。\n[減価償却] 上書きしますか？\n"));
+}
 
+TEST(PlMessageBoxTest, BoxesGoToTheInstalledPresenter) {
   Recorder r;
+  PlMessagePresenter* const system = PlGetMessagePresenter();
+  EXPECT_EQ(system, PlSystemMessagePresenter());
   EXPECT_EQ(PlSetMessagePresenter(&r), nullptr);
   EXPECT_EQ(PlGetMessagePresenter(), &r);
-  EXPECT_EQ(MessageBoxA(nullptr, "本文", "題", MB_YESNO), IDYES);
+  EXPECT_EQ(PlMessageBox(nullptr, "本文", "題", MB_YESNO), IDYES);
   EXPECT_EQ(r.seen, std::string("題|本文|4"));  // CP932 passed through
   EXPECT_EQ(PlSetMessagePresenter(nullptr), &r);
-  EXPECT_NE(PlGetMessagePresenter(), &r);
+  EXPECT_EQ(PlGetMessagePresenter(), system);
 }
 
 TEST(PlClockTest, FixedTodayAndTicks) {

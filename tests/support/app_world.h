@@ -24,6 +24,7 @@ class AppWorld : public TempWorldTest {
   void SetDrives(const std::string& ini) { world_->SetDrives(ini); }
   // POSIX path of a name under the home folder.
   std::string HomePath(const std::string& rel) const { return world_->HomePath(rel); }
+  std::string PosixOfWin(const std::string& winPath) const { return world_->PosixOfWin(winPath); }
   // Whole files through the platform layer, by Windows path.
   static void WriteWinFile(const char* winPath, const std::string& content);
   static std::string ReadWinFile(const char* winPath);

@@ -718,6 +718,11 @@ int Convert(Converter cv, char** src, std::size_t* srcLeft, char** dst, std::siz
     while (piece < *srcLeft && piece < 4096) {
       const std::size_t len = CharBytes(c->from, s + piece, *srcLeft - piece);
       if (len == 0) break;
+      // Windows' table gives the single bytes 0x80, 0xA0 and 0xFD-0xFF
+      // characters of its own (U+0080, U+F8F0-U+F8F3); in CP932 text they
+      // are no characters, as everywhere else they are refused.
+      if (c->from == 932 && len == 1 && (s[piece] == 0x80 || s[piece] == 0xA0 || s[piece] >= 0xFD))
+        return EILSEQ;
       piece += len;
     }
     if (piece == 0) return EINVAL;  // the input ends inside a character
