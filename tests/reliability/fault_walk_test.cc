@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -28,6 +28,7 @@
 #include "platform/fault.h"
 #include "platform/fileapi.h"
 #include "platform/folderlock.h"
+#include "platform/console.h"
 #include "platform/mbcs.h"
 #include "platform/msgbox.h"
 
@@ -77,10 +78,11 @@ const char* const kPointNames[] = {"open",   "write",   "sync",     "close", "re
                                    "realpath", "lock",  "link",     "spawn", "chmod",
                                    "random"};
 
-std::string U8(const std::string& cp932) {
-  std::string utf8;
-  PlCp932ToUtf8(cp932, &utf8);
-  return utf8;
+// Batch output as the console takes it.
+std::string Shown(const std::string& cp932) {
+  std::string shown;
+  PlCp932ToConsole(cp932, &shown);
+  return shown;
 }
 
 class NoViewer : public ClLogPresenter {
@@ -117,19 +119,26 @@ class FaultWalk : public AppWorld {
   void Reset() {
     PlFaultReset();
     HostReset();
-    ASSERT_EQ(std::system(("rm -rf '" + HomePath("drive_c/out") + "' '" + HomePath("drive_c/Quill") + "'").c_str()), 0);
+    std::error_code ec;
+    std::filesystem::remove_all(PosixOfWin("C:\\out"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    std::filesystem::remove_all(PosixOfWin("C:\\Quill"), ec);
+    ASSERT_FALSE(ec) << ec.message();
     if (!earlier_) return;
-    ASSERT_EQ(std::system(("mkdir -p '" + HomePath("drive_c/out") + "' '" + HomePath("drive_c/Quill/Settings") + "'").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(PosixOfWin("C:\\out"), ec)) << ec.message();
+    ASSERT_TRUE(std::filesystem::create_directories(PosixOfWin("C:\\Quill\\Settings"), ec)) << ec.message();
     WriteWinFile(kData, "earlier data\r\n");
     WriteWinFile(kKinds, "earlier kinds\r\n");
     WriteWinFile(kLog, "earlier log\r\n");
     WriteWinFile(kEnv, kOldEnv);
   }
 
-  // Names in a folder (empty when it does not exist), sorted.
+  // Names in a folder (empty when it does not exist), sorted; without the
+  // lock file a folder keeps on Windows for the runs that take turns in it.
   static std::vector<std::string> Names(const char* folder) {
     std::vector<std::string> names;
     PlListFolder(folder, &names);
+    names.erase(std::remove(names.begin(), names.end(), ".quill-lock"), names.end());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -171,7 +180,7 @@ class FaultWalk : public AppWorld {
     const std::string& err = run.err;
     for (const char* file : {kData, kKinds, kLog}) {
       const std::string text = std::string(kFailHead) + file + kFailTail;
-      if (err.find(U8(text)) != std::string::npos) o.failure = text;
+      if (err.find(Shown(text)) != std::string::npos) o.failure = text;
     }
     return o;
   }
@@ -276,8 +285,12 @@ class FaultWalk : public AppWorld {
       }
       // Folders are made only when they are missing, earlier files get second
       // names and pass their modes on only when there are some, and no viewer
-      // is started here.
-      const bool reached = point == PlFault_Mkdir                             ? !earlier_
+      // is started here. On Windows the folders are made and the settings
+      // files read by the system's own functions, which pass no point: there
+      // only the remembered destination of an earlier run is read here.
+      const bool map = WorldHasDriveMap();
+      const bool reached = point == PlFault_Mkdir                             ? !earlier_ && map
+                           : point == PlFault_Read                            ? earlier_ || map
                            : point == PlFault_Link || point == PlFault_Chmod ? earlier_
                                                                              : point != PlFault_Spawn;
       if (reached) {
@@ -319,7 +332,9 @@ TEST_F(FaultWalk, RememberedDestinationSave) {
       for (int n = 1;; ++n) {
         Reset();
         if (!folderThere) {
-          ASSERT_EQ(std::system(("rm -rf '" + HomePath("drive_c/Quill") + "'").c_str()), 0);
+          std::error_code ec;
+          std::filesystem::remove_all(PosixOfWin("C:\\Quill"), ec);
+          ASSERT_FALSE(ec) << ec.message();
         }
         const std::string old = folderThere ? kOldEnv : "<missing>";
         int saved;
