@@ -4,7 +4,8 @@
 # temporary; the earlier files are as they were, or, when the event came
 # during the replacement (which runs to its end first), all three files are
 # the run's. Ctrl+Break and the console's closing take the same way in the
-# program; Wine's console does not generate them for another program.
+# program; Wine's console does not generate them for another program. Then
+# the run killed outright at several instants.
 # Usage: interrupt_wine.sh LINUX_BIN_DIR WINDOWS_BUILD_DIR
 set -u
 if [ -z "${QUILL_IN_XVFB:-}" ]; then
@@ -57,5 +58,38 @@ for event in Ctrl+C; do
   done
   [ $interrupted = 1 ] || { echo "FAIL: $event never found the run at work"; fail=1; }
 done
+# Killed outright at any instant (kill -9 of the Wine process: no handler
+# runs): the files are the earlier ones or the run's complete ones, never a
+# mixture, and the next run into the folder leaves the run's files whole and
+# nothing else (a replacement cut short is finished or rolled back first).
+ref="$work/ref"
+mkdir -p "$ref"
+wine "$wbuild/bin/QuillTalExport.exe" --quiet --dest "$(winpath_w "$ref")\\assets.csv" >/dev/null 2>&1
+for delay in 0.3 0.5 0.7 0.9 1.1 1.3; do
+  printf 'earlier data\r\n' >"$out/assets.csv"
+  printf 'earlier kinds\r\n' >"$out/syurui.SSC"
+  rm -f "$out/QuillTalSysErr.txt"
+  wine "$wbuild/bin/QuillTalExport.exe" --quiet --overwrite --dest "$(winpath_w "$out")\\assets.csv" \
+    >/dev/null 2>&1 &
+  victim=$!
+  sleep "$delay"
+  kill -9 "$victim" 2>/dev/null
+  wait "$victim" 2>/dev/null
+  for f in assets.csv syurui.SSC; do
+    if ! cmp -s "$out/$f" "$ref/$f" && ! grep -q '^earlier' "$out/$f"; then
+      echo "FAIL: killed after $delay s: $f is neither the earlier file nor the run's"
+      fail=1
+    fi
+  done
+  wine "$wbuild/bin/QuillTalExport.exe" --quiet --overwrite --dest "$(winpath_w "$out")\\assets.csv" \
+    >/dev/null 2>&1
+  for f in assets.csv syurui.SSC QuillTalSysErr.txt; do
+    cmp -s "$out/$f" "$ref/$f" || { echo "FAIL: the run after a kill at $delay s: $f differs"; fail=1; }
+  done
+  left=$(ls -A "$out" | grep -v -x -e .quill-lock -e assets.csv -e syurui.SSC -e QuillTalSysErr.txt)
+  [ -z "$left" ] || { echo "FAIL: the run after a kill at $delay s left: $left"; fail=1; }
+done
+[ $fail = 0 ] && echo "ok: killed at six instants: never a mixture, the next run whole and tidy"
+
 [ $fail = 0 ] && echo "interrupts under Wine: all passed"
 exit $fail
