@@ -12,10 +12,10 @@
 #include "platform/msgbox.h"
 #include "platform/winworld.h"
 #include "qt_env.h"
-#include "ui/answers.h"
-#include "ui/filesave.h"
-#include "ui/messagebox.h"
-#include "ui/screen.h"
+#include "ui/qt/answers.h"
+#include "ui/qt/filesave.h"
+#include "ui/qt/messagebox.h"
+#include "ui/qt/screen.h"
 
 namespace {
 

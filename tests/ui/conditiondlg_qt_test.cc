@@ -13,9 +13,9 @@
 #include "dialog/messages.h"
 #include "hoststub/admin.h"
 #include "qt_env.h"
-#include "ui/answers.h"
-#include "ui/cp932text.h"
-#include "ui/qtframe.h"
+#include "ui/qt/answers.h"
+#include "ui/qt/cp932text.h"
+#include "ui/qt/qtframe.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <functional>
 
 #include "qt_env.h"
-#include "ui/filesave.h"
-#include "ui/uisession.h"
+#include "ui/qt/filesave.h"
+#include "ui/qt/uisession.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 
 #include "platform/wintypes.h"
 #include "qt_env.h"
-#include "ui/answers.h"
-#include "ui/cp932text.h"
-#include "ui/dlgtemplate.h"
-#include "ui/keymap.h"
-#include "ui/qtframe.h"
+#include "ui/qt/answers.h"
+#include "ui/qt/cp932text.h"
+#include "ui/qt/dlgtemplate.h"
+#include "ui/qt/keymap.h"
+#include "ui/qt/qtframe.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "qt_env.h"
 #include "platform/wintypes.h"
-#include "ui/answers.h"
-#include "ui/logview.h"
+#include "ui/qt/answers.h"
+#include "ui/qt/logview.h"
 
 namespace {
 

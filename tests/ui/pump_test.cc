@@ -10,11 +10,11 @@
 #include "platform/process.h"
 #include "qt_env.h"
 #include "platform/msgbox.h"
-#include "ui/answers.h"
-#include "ui/pump.h"
-#include "ui/qtframe.h"
-#include "ui/screen.h"
-#include "ui/uisession.h"
+#include "ui/qt/answers.h"
+#include "ui/qt/pump.h"
+#include "ui/qt/qtframe.h"
+#include "ui/qt/screen.h"
+#include "ui/qt/uisession.h"
 
 namespace {
 

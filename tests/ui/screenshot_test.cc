@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "qt_env.h"
-#include "ui/answers.h"
-#include "ui/logview.h"
-#include "ui/qtframe.h"
+#include "ui/qt/answers.h"
+#include "ui/qt/logview.h"
+#include "ui/qt/qtframe.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "quill_version.h"
-#include "ui/dlgfont.h"
-#include "ui/logview.h"
-#include "ui/uisession.h"
+#include "ui/qt/dlgfont.h"
+#include "ui/qt/logview.h"
+#include "ui/qt/uisession.h"
 
 namespace {
 

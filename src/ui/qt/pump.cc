@@ -1,4 +1,4 @@
-#include "ui/pump.h"
+#include "ui/qt/pump.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -8,7 +8,7 @@
 #include "app/exportapp.h"
 #include "app/window.h"
 #include "host/hostapi.h"
-#include "ui/screen.h"
+#include "ui/qt/screen.h"
 
 int RunWindow(const ClEdition& edition, int argc, char** argv) {
   if (!QtDisplayAvailable()) {

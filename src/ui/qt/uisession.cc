@@ -1,4 +1,4 @@
-#include "ui/uisession.h"
+#include "ui/qt/uisession.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -6,7 +6,7 @@
 #include <QTranslator>
 #include <cstdlib>
 
-#include "ui/dlgfont.h"
+#include "ui/qt/dlgfont.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/keymap.h"
+#include "ui/qt/keymap.h"
 
 #include <Qt>
 

@@ -5,8 +5,8 @@
 // unit is a quarter of the font's average character width, one vertical unit
 // an eighth of its height. Controls are listed in tab order; captions are
 // UTF-8 and may hold an "&" before their mnemonic letter.
-#ifndef QUILL_UI_DLGTEMPLATE_H_
-#define QUILL_UI_DLGTEMPLATE_H_
+#ifndef QUILL_UI_QT_DLGTEMPLATE_H_
+#define QUILL_UI_QT_DLGTEMPLATE_H_
 
 #include <QRect>
 
@@ -53,4 +53,4 @@ StDLGUNITS QtDialogUnits(const QFont& font);
 // A rectangle in dialog units to pixels, rounded to the nearest pixel.
 QRect QtMapDialogRect(int x, int y, int cx, int cy, StDLGUNITS units);
 
-#endif  // QUILL_UI_DLGTEMPLATE_H_
+#endif  // QUILL_UI_QT_DLGTEMPLATE_H_

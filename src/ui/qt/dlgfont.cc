@@ -1,4 +1,4 @@
-#include "ui/dlgfont.h"
+#include "ui/qt/dlgfont.h"
 
 #include <QFontDatabase>
 #include <QStringList>

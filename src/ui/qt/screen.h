@@ -5,8 +5,8 @@
 // message boxes, the message pump and the Japanese font (QtUiSession), and
 // owns the Qt dialog frame. Nothing in this header includes Qt, so the
 // program's own code, compiled for CP932 texts, can use it directly.
-#ifndef QUILL_UI_SCREEN_H_
-#define QUILL_UI_SCREEN_H_
+#ifndef QUILL_UI_QT_SCREEN_H_
+#define QUILL_UI_QT_SCREEN_H_
 
 #include <memory>
 #include <string>
@@ -40,4 +40,4 @@ class QtScreen {
   std::unique_ptr<Impl> impl_;
 };
 
-#endif  // QUILL_UI_SCREEN_H_
+#endif  // QUILL_UI_QT_SCREEN_H_

@@ -1,4 +1,4 @@
-#include "ui/filesave.h"
+#include "ui/qt/filesave.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -15,9 +15,9 @@
 #include <optional>
 
 #include "platform/winworld.h"
-#include "ui/answers.h"
-#include "ui/cp932text.h"
-#include "ui/uisession.h"
+#include "ui/qt/answers.h"
+#include "ui/qt/cp932text.h"
+#include "ui/qt/uisession.h"
 
 namespace {
 

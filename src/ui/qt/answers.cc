@@ -1,4 +1,4 @@
-#include "ui/answers.h"
+#include "ui/qt/answers.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "ui/qtframe.h"
+#include "ui/qt/qtframe.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,11 +13,11 @@
 #include <QValidator>
 #include <functional>
 
-#include "ui/cp932text.h"
-#include "ui/dlgfont.h"
-#include "ui/filesave.h"
-#include "ui/keymap.h"
-#include "ui/messagebox.h"
+#include "ui/qt/cp932text.h"
+#include "ui/qt/dlgfont.h"
+#include "ui/qt/filesave.h"
+#include "ui/qt/keymap.h"
+#include "ui/qt/messagebox.h"
 
 namespace {
 

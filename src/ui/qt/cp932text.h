@@ -4,8 +4,8 @@
 // These helpers convert at that edge and never fail: a byte sequence that is
 // not valid CP932 shows as U+FFFD, and a character that CP932 cannot hold
 // comes back as "?", as a Japanese ANSI window would give it.
-#ifndef QUILL_UI_CP932TEXT_H_
-#define QUILL_UI_CP932TEXT_H_
+#ifndef QUILL_UI_QT_CP932TEXT_H_
+#define QUILL_UI_QT_CP932TEXT_H_
 
 #include <QString>
 #include <string>
@@ -22,4 +22,4 @@ bool QtFitsCp932(const QString& text, std::size_t* bytes);
 // (may be null) the number of characters without a CP932 form.
 std::size_t QtCp932Measure(const QString& text, std::size_t* missing);
 
-#endif  // QUILL_UI_CP932TEXT_H_
+#endif  // QUILL_UI_QT_CP932TEXT_H_

@@ -14,8 +14,8 @@
 // Windows form. A Windows path typed into the name box (full, drive-relative,
 // rooted or relative with backslashes) is taken as the file it names, never
 // joined to the folder on show.
-#ifndef QUILL_UI_FILESAVE_H_
-#define QUILL_UI_FILESAVE_H_
+#ifndef QUILL_UI_QT_FILESAVE_H_
+#define QUILL_UI_QT_FILESAVE_H_
 
 #include <QString>
 #include <QStringList>
@@ -54,4 +54,4 @@ bool QtResolveTypedName(const QString& typed, const QString& folder, QString* wi
 // chosen file has no Windows form.
 bool QtRunFileSaveDialog(QWidget* parent, const ClFileSaveOptions& options, std::string* path);
 
-#endif  // QUILL_UI_FILESAVE_H_
+#endif  // QUILL_UI_QT_FILESAVE_H_

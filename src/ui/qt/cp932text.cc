@@ -1,4 +1,4 @@
-#include "ui/cp932text.h"
+#include "ui/qt/cp932text.h"
 
 #include "platform/mbcs.h"
 

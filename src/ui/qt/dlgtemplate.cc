@@ -1,4 +1,4 @@
-#include "ui/dlgtemplate.h"
+#include "ui/qt/dlgtemplate.h"
 
 #include <QFont>
 #include <QFontMetrics>

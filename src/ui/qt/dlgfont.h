@@ -4,8 +4,8 @@
 // so each name maps to an installed Japanese Gothic of the same kind
 // (proportional for the "P" faces, fixed-pitch otherwise); the first one
 // found is used. The point size stays as the template gives it.
-#ifndef QUILL_UI_DLGFONT_H_
-#define QUILL_UI_DLGFONT_H_
+#ifndef QUILL_UI_QT_DLGFONT_H_
+#define QUILL_UI_QT_DLGFONT_H_
 
 #include <QFont>
 #include <QString>
@@ -20,4 +20,4 @@ QFont QtDialogFont(const char* face, int pointSize);
 // A fixed-pitch Japanese font for showing text files.
 QFont QtFixedJapaneseFont(int pointSize);
 
-#endif  // QUILL_UI_DLGFONT_H_
+#endif  // QUILL_UI_QT_DLGFONT_H_

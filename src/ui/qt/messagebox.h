@@ -5,8 +5,8 @@
 // becomes a QMessageBox with the same icon and buttons (labelled as a
 // Japanese desktop labels them). QtMessagePresenter routes the platform
 // layer's MessageBoxA to the same boxes. Both honour QtAnswerScript.
-#ifndef QUILL_UI_MESSAGEBOX_H_
-#define QUILL_UI_MESSAGEBOX_H_
+#ifndef QUILL_UI_QT_MESSAGEBOX_H_
+#define QUILL_UI_QT_MESSAGEBOX_H_
 
 #include "platform/msgbox.h"
 #include "platform/wintypes.h"
@@ -24,4 +24,4 @@ class QtMessagePresenter : public PlMessagePresenter {
   int Show(HWND owner, const char* text, const char* caption, UINT style) override;
 };
 
-#endif  // QUILL_UI_MESSAGEBOX_H_
+#endif  // QUILL_UI_QT_MESSAGEBOX_H_

@@ -1,4 +1,4 @@
-#include "ui/logview.h"
+#include "ui/qt/logview.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "platform/winworld.h"
-#include "ui/cp932text.h"
-#include "ui/dlgfont.h"
-#include "ui/filesave.h"
-#include "ui/messagebox.h"
+#include "ui/qt/cp932text.h"
+#include "ui/qt/dlgfont.h"
+#include "ui/qt/filesave.h"
+#include "ui/qt/messagebox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/messagebox.h"
+#include "ui/qt/messagebox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "ui/answers.h"
-#include "ui/cp932text.h"
+#include "ui/qt/answers.h"
+#include "ui/qt/cp932text.h"
 
 namespace {
 

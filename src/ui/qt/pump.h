@@ -6,8 +6,8 @@
 // DispatchPaint until DiscardPending every user input event to this program
 // (keys, mouse, wheel, touch, the close box) is dropped and counted; only
 // repaint and other internal work is processed.
-#ifndef QUILL_UI_PUMP_H_
-#define QUILL_UI_PUMP_H_
+#ifndef QUILL_UI_QT_PUMP_H_
+#define QUILL_UI_QT_PUMP_H_
 
 #include <memory>
 
@@ -43,4 +43,4 @@ class QtMessagePump : public PlMessagePump {
   bool installed_ = false;
 };
 
-#endif  // QUILL_UI_PUMP_H_
+#endif  // QUILL_UI_QT_PUMP_H_

@@ -6,8 +6,8 @@
 // answered from the queue without entering its modal loop. A box that finds
 // the queue empty gets the safe answer (OK, No or Cancel; the file dialog is
 // cancelled) and is counted as unanswered, so a test can never hang.
-#ifndef QUILL_UI_ANSWERS_H_
-#define QUILL_UI_ANSWERS_H_
+#ifndef QUILL_UI_QT_ANSWERS_H_
+#define QUILL_UI_QT_ANSWERS_H_
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -63,4 +63,4 @@ class QtAnswerScript {
   static bool TakeFileSave(const QFileDialog& dialog, std::optional<QString>* path);
 };
 
-#endif  // QUILL_UI_ANSWERS_H_
+#endif  // QUILL_UI_QT_ANSWERS_H_

@@ -10,8 +10,8 @@
 // previous match, wrapping at the ends; Ctrl+Home / Ctrl+End; Ctrl+C to
 // copy; Ctrl+S to save a copy of the file elsewhere; Esc (which first closes
 // the search box) and Ctrl+W to close.
-#ifndef QUILL_UI_LOGVIEW_H_
-#define QUILL_UI_LOGVIEW_H_
+#ifndef QUILL_UI_QT_LOGVIEW_H_
+#define QUILL_UI_QT_LOGVIEW_H_
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -71,4 +71,4 @@ class QtLogView : public QWidget {
   QString counts_;
 };
 
-#endif  // QUILL_UI_LOGVIEW_H_
+#endif  // QUILL_UI_QT_LOGVIEW_H_

@@ -9,14 +9,14 @@
 // file dialog draw Japanese with Japanese glyphs rather than whatever
 // fallback font the desktop would pick, and loads Qt's Japanese
 // translations.
-#ifndef QUILL_UI_UISESSION_H_
-#define QUILL_UI_UISESSION_H_
+#ifndef QUILL_UI_QT_UISESSION_H_
+#define QUILL_UI_QT_UISESSION_H_
 
 #include <QFont>
 
-#include "ui/messagebox.h"
-#include "ui/pump.h"
-#include "ui/screen.h"  // QtDisplayAvailable
+#include "ui/qt/messagebox.h"
+#include "ui/qt/pump.h"
+#include "ui/qt/screen.h"  // QtDisplayAvailable
 
 // Installs Qt's own Japanese translations (from the translations folder Qt
 // reports), so that the stock texts of the standard widgets, the file
@@ -40,4 +40,4 @@ class QtUiSession {
   QFont previousFont_;
 };
 
-#endif  // QUILL_UI_UISESSION_H_
+#endif  // QUILL_UI_QT_UISESSION_H_

@@ -12,8 +12,8 @@
 //
 // A QApplication must exist. DoModal runs its own modal loop; Open starts
 // the dialog without one, for callers that drive the event loop themselves.
-#ifndef QUILL_UI_QTFRAME_H_
-#define QUILL_UI_QTFRAME_H_
+#ifndef QUILL_UI_QT_QTFRAME_H_
+#define QUILL_UI_QT_QTFRAME_H_
 
 #include <Qt>
 #include <memory>
@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "dialog/frame.h"
-#include "ui/dlgtemplate.h"
+#include "ui/qt/dlgtemplate.h"
 
 class QDialog;
 class QEvent;
@@ -99,4 +99,4 @@ class QtDialogFrame : public ClDialogFrame {
   int waitCursors_ = 0;
 };
 
-#endif  // QUILL_UI_QTFRAME_H_
+#endif  // QUILL_UI_QT_QTFRAME_H_

@@ -1,11 +1,11 @@
-#include "ui/screen.h"
+#include "ui/qt/screen.h"
 
 #include <QApplication>
 
-#include "ui/cp932text.h"
-#include "ui/messagebox.h"
-#include "ui/qtframe.h"
-#include "ui/uisession.h"
+#include "ui/qt/cp932text.h"
+#include "ui/qt/messagebox.h"
+#include "ui/qt/qtframe.h"
+#include "ui/qt/uisession.h"
 
 struct QtScreen::Impl {
   Impl(int& argc, char** argv) {
