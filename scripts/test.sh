@@ -125,9 +125,13 @@ stage_fuzz() {
   QUILL_FUZZ_BUILD=build-fuzz QUILL_FUZZ_JOBS=2 bench/fuzz 20
 }
 
+timings=()
 for stage in "${stages[@]}"; do
   [[ " ${wanted[*]} " == *" $stage "* ]] || continue
   echo "== test.sh: $stage"
+  start=$SECONDS
   "stage_$stage"
+  timings+=("$stage $((SECONDS - start)) s")
 done
-echo "== test.sh: passed: ${wanted[*]}"
+printf -v took '%s, ' "${timings[@]}"
+echo "== test.sh: passed: ${took%, }"
