@@ -3,6 +3,7 @@
 # files, Start-menu entries and uninstaller registration, an export with the
 # installed programs, then a silent uninstall that leaves nothing behind.
 # The archive beside it must hold the same files (the uninstaller aside).
+# The host lives in the user's application data folder, as on a desktop.
 # Usage: installer_wine.sh INSTALLER.exe ARCHIVE.zip
 set -u
 installer=$(realpath "$1")
@@ -14,8 +15,6 @@ export QUILL_TODAY=20261213
 drive_c="$WINEPREFIX/drive_c"
 dir="$drive_c/Program Files/Quill"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quill'
-home=$(mktemp -d /tmp/quill-wine-home-XXXXXX)
-trap 'wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; rm -rf "$WINEPREFIX" "$home"' EXIT
 
 wine "$installer" /S  # into the default folder, C:\Program Files\Quill
 wineserver -w
@@ -29,9 +28,13 @@ wine reg query "$key" /v UninstallString >/dev/null 2>&1 || { echo "FAIL: no uni
 zipped=$(unzip -Z1 "$archive" | sort | tr '\n' ' ')
 [ "$zipped" = "${want/Uninstall.exe /}" ] || { echo "FAIL: archive holds: $zipped"; fail=1; }
 
-# The installed programs export, the compatibility file beside them.
-QUILL_HOME=$(winpath_w "$home") wine "C:\\Program Files\\Quill\\quill-host.exe" demo >/dev/null || fail=1
-QUILL_HOME=$(winpath_w "$home") wine "C:\\Program Files\\Quill\\QuillSevExport.exe" \
+# The installed programs export, the compatibility file beside them, the
+# host in the user's application data folder (no QUILL_HOME).
+unset QUILL_HOME
+wine "C:\\Program Files\\Quill\\quill-host.exe" demo >/dev/null || fail=1
+appdata=$(ls -d "$drive_c"/users/*/AppData/Roaming/Quill 2>/dev/null | head -1)
+[ -s "$appdata/host.db" ] || { echo "FAIL: no host database in the application data folder"; fail=1; }
+wine "C:\\Program Files\\Quill\\QuillSevExport.exe" \
   --dest 'C:\out\assets.csv' --create-folders >/dev/null 2>&1
 status=$?
 [ $status = 1 ] || { echo "FAIL: installed export: status $status"; fail=1; }
