@@ -5,9 +5,12 @@
 // then renames) take the folder's lock first and keep it until the last
 // rename, so two of them never mix their files, and whatever temporary a run
 // finds in the folder while it holds the lock is a leftover of a run that
-// ended early. The lock is an flock(2) on the folder itself: it leaves no file
-// behind, every user who can read the folder can take it, and it goes away
-// with the process that held it, however that process ended.
+// ended early. On Linux the lock is an flock(2) on the folder itself: it
+// leaves no file behind, and every user who can read the folder can take it.
+// A Windows folder takes no lock itself: there the lock is LockFileEx on a
+// byte of a hidden file ".quill-lock" in the folder, which stays for the
+// next run. Either way it goes away with the process that held it, however
+// that process ended.
 #ifndef QUILL_PLATFORM_FOLDERLOCK_H_
 #define QUILL_PLATFORM_FOLDERLOCK_H_
 

@@ -1,10 +1,12 @@
 // Files to remove when the process is interrupted.
 //
 // A run that writes large temporaries registers each one while it exists.
-// When SIGINT, SIGTERM or SIGHUP ends the process, the handler removes every
-// registered file and ends the process with status kPlInterruptedExit, the
-// status of a failed export: the earlier files stay as they were and nothing
-// of the run is left. The handler is installed with the first registration,
+// When SIGINT, SIGTERM or SIGHUP ends the process (on Windows Ctrl+C,
+// Ctrl+Break, the console closing, the user logging off or the system
+// shutting down, which Windows delivers on a thread of its own), the handler
+// removes every registered file and ends the process with status
+// kPlInterruptedExit, the status of a failed export: the earlier files stay
+// as they were and nothing of the run is left. The handler is installed with the first registration,
 // and only for a signal whose disposition is still the default, so a
 // program that handles a signal itself keeps its own handling.
 //

@@ -1,9 +1,12 @@
 // The operating-system calls behind the platform layer, and the stand-in
 // host's few calls about files: the one seam between the system and the
-// rest of the program, so that another system's implementation of these
-// functions is all a port needs. Apart from the Qt window layer, no other
-// file of the program includes a system header (a test sees to that); this
-// one includes none either, so its callers see only its own types.
+// rest of the program. Two implementations stand behind it: posix/sys.cc
+// and posix/sys_runtime.cc over POSIX (paths are POSIX paths in UTF-8), and
+// win32/sys.cc over Win32 (paths are Windows paths in the ANSI code page,
+// descriptors small numbers for handles kept there). Apart from these, the
+// Windows side of the platform layer and the window layers, no file of the
+// program includes a system header (a test sees to that); this one includes
+// none either, so its callers see only its own types.
 //
 // Each wrapper that can fail in a way its caller must handle passes its
 // fault point (fault.h) first, retries calls that a signal interrupted, and
