@@ -98,11 +98,10 @@ stage_windows() {
     -DCMAKE_BUILD_TYPE=Release -DQUILL_WERROR=ON
   cmake --build build-windows -j"$jobs"
   # The unit tests under Wine, in a throw-away prefix (the tests clear what
-  # they make on its drive C), one wineserver kept for the whole run.
+  # they make on its drive C).
   (
     . tests/windows/wine_env.sh
     wine_setup
-    wineserver -p
     cd build-windows && ctest -j"$jobs" --output-on-failure
   )
   # The Linux programs give the reference bytes.
