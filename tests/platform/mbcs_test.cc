@@ -91,4 +91,36 @@ TEST(PlMbcs, Conversion) {
   EXPECT_FALSE(PlUtf8ToCp932(U8("\U0001F600"), &out));  // beyond the BMP
 }
 
+// Characters that have a CP932 form only by one-way mapping, and the private
+// characters Windows' own table alone gives single bytes: a ledger's text
+// becomes the same bytes on every system, or is refused on every system.
+TEST(PlMbcs, OneWayMappingsAreTheSameOnEverySystem) {
+  const struct {
+    const char* utf8;
+    const char* cp932;  // null: refused
+  } cases[] = {
+      {U8("\u00A2"), "\x81\x91"},  // cent sign, as the full-width one
+      {U8("\u00A3"), "\x81\x92"},  // pound sign
+      {U8("\u00A5"), "\x5C"},       // yen sign, as the one-byte yen
+      {U8("\u00AC"), "\x81\xCA"},  // not sign
+      {U8("\u2014"), "\x81\x5C"},  // em dash, as the horizontal bar
+      {U8("\u2016"), "\x81\x61"},  // double vertical line, as the parallel sign
+      {U8("\u203E"), "\x7E"},       // overline, as the tilde byte
+      {U8("\u2212"), "\x81\x7C"},  // minus sign, as the full-width hyphen-minus
+      {U8("\u301C"), "\x81\x60"},  // wave dash, as the full-width tilde
+      {U8("\u0080"), nullptr},
+      {U8("\uF8F0"), nullptr},
+      {U8("\uF8F3"), nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    if (c.cp932 == nullptr) {
+      EXPECT_FALSE(PlUtf8ToCp932(c.utf8, &out)) << c.utf8;
+    } else {
+      ASSERT_TRUE(PlUtf8ToCp932(c.utf8, &out)) << c.utf8;
+      EXPECT_EQ(out, c.cp932) << c.utf8;
+    }
+  }
+}
+
 }  // namespace

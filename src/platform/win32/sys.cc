@@ -211,6 +211,35 @@ struct Conversion {
   std::wstring wide;  // the text between the two code pages
 };
 
+// Text on its way into CP932 takes the same forms as on Linux (the C
+// library's CP932): the characters it maps one way only become the
+// characters of their CP932 codes, and the private ones that Windows' table
+// alone gives single bytes are refused. False for those.
+bool ToCp932Forms(std::wstring* wide) {
+  for (wchar_t& ch : *wide) {
+    switch (ch) {
+      case 0x00A2: ch = 0xFFE0; break;  // cent sign
+      case 0x00A3: ch = 0xFFE1; break;  // pound sign
+      case 0x00A5: ch = 0x005C; break;  // yen sign
+      case 0x00AC: ch = 0xFFE2; break;  // not sign
+      case 0x2014: ch = 0x2015; break;  // em dash
+      case 0x2016: ch = 0x2225; break;  // double vertical line
+      case 0x203E: ch = 0x007E; break;  // overline
+      case 0x2212: ch = 0xFF0D; break;  // minus sign
+      case 0x301C: ch = 0xFF5E; break;  // wave dash
+      case 0x0080:
+      case 0xF8F0:
+      case 0xF8F1:
+      case 0xF8F2:
+      case 0xF8F3:
+        return false;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
 // Length in bytes of the character that starts at s (n bytes left) in code
 // page cp; 0 when the bytes end inside it.
 std::size_t CharBytes(UINT cp, const unsigned char* s, std::size_t n) {
@@ -733,6 +762,7 @@ int Convert(Converter cv, char** src, std::size_t* srcLeft, char** dst, std::siz
       c->wide.resize(static_cast<std::size_t>(w));
       ::MultiByteToWideChar(c->from, MB_ERR_INVALID_CHARS, *src, static_cast<int>(piece),
                             c->wide.data(), w);
+      if (c->to == 932 && !ToCp932Forms(&c->wide)) return EILSEQ;
       BOOL lossy = FALSE;
       const int m = ::WideCharToMultiByte(c->to, toFlags, c->wide.data(), w, nullptr, 0, nullptr,
                                           c->to == CP_UTF8 ? nullptr : &lossy);
