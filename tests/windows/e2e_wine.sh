@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows programs under Wine against the Linux programs: the demo
-# ledger and a generated one of several thousand assets, each hosted by
-# quill-host.exe and by quill-host, exported by every edition into C:\... on
-# Windows and into the drive map's C: on Linux; the three files of each run
+# ledger, a generated one of several thousand assets and the mixed ledger of
+# the Linux tests with characters CP932 takes by one-way mappings, each
+# hosted by quill-host.exe and by quill-host, exported by every edition into
+# C:\... on Windows and into the drive map's C: on Linux; the three files of
+# each run
 # must be the same bytes, and the exit statuses the same. Then what a user
 # meets on Windows: a read-only earlier file, a name Windows keeps for a
 # device, an overlong path and a folder another run holds, with the messages
@@ -60,7 +62,23 @@ for h in lin win; do
   fi
 done
 
-for name in demo generated; do
+# The mixed ledger of the Linux tests, its first names holding the
+# characters that take CP932 forms by one-way mappings only.
+python3 - "$(dirname "$0")/../export/data/ledger_mix.json" "$work/mix.json" <<'PY'
+import json, sys
+ledger = json.load(open(sys.argv[1], encoding="utf-8"))
+names = ["記念品〜贈答用—¥1,000", "備品‖棚−右", "看板 ¢£¬‾"]
+for asset, name in zip(ledger["assets"], names):
+    asset["assetName"] = name
+json.dump(ledger, open(sys.argv[2], "w", encoding="utf-8"), ensure_ascii=False)
+PY
+mix_no=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["dataNo"])' "$work/mix.json")
+ledger mix init
+QUILL_HOME="$work/lin-mix" "$lin/quill-host" import "$work/mix.json" >/dev/null 2>&1 || fail=1
+QUILL_HOME=$(winpath_w "$work/win-mix") wine "$win/quill-host.exe" import "$(winpath_w "$work/mix.json")" >/dev/null 2>&1 || fail=1
+ledger mix login demo --select "$mix_no"
+
+for name in demo generated mix; do
   for edition in Tal Mir Sev; do
     prog="Quill${edition}Export"
     QUILL_HOME="$work/lin-$name" "$lin/$prog" --dest "C:\\e2e\\$name-$edition\\assets.csv" \
