@@ -4,11 +4,10 @@
 # the Linux tests with characters CP932 takes by one-way mappings, each
 # hosted by quill-host.exe and by quill-host, exported by every edition into
 # C:\... on Windows and into the drive map's C: on Linux; the three files of
-# each run
-# must be the same bytes, and the exit statuses the same. Then what a user
-# meets on Windows: a read-only earlier file, a name Windows keeps for a
-# device, an overlong path and a folder another run holds, with the messages
-# and statuses of Linux.
+# each run must be the same bytes, and the exit statuses the same. Then what
+# a user meets on Windows: a read-only earlier file, a name Windows keeps
+# for a device, an overlong path and a folder another run holds, with the
+# messages and statuses of Linux.
 # Usage: e2e_wine.sh LINUX_BIN_DIR WINDOWS_BIN_DIR
 set -u
 lin=$1
