@@ -9,7 +9,7 @@ set -u
 installer=$(realpath "$1")
 archive=$2
 . "$(dirname "$0")/wine_env.sh"
-wine_setup
+wine_setup transient  # the uninstaller runs on as a copy of itself: waited for with wineserver -w
 fail=0
 export QUILL_TODAY=20261213
 drive_c="$WINEPREFIX/drive_c"
