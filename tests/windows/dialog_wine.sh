@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The native dialog under Wine on a virtual screen, driven by keys as a
-# user drives it: a destination typed and F12 (the folder question answered,
-# the export written, the log opened in WordPad with its command line while
-# the program waits), Esc (nothing written), Alt+D (the file-save dialog).
+# user drives it: Alt+O, a destination typed and F12 (the folder question
+# answered, the export written, the log opened in WordPad with its command
+# line while the program waits), Esc (nothing written), Alt+D (the
+# file-save dialog).
 # Pictures of the dialog and of the file-save dialog go to SHOT_DIR.
 # Usage: dialog_wine.sh WINDOWS_BIN_DIR SHOT_DIR
 set -u
@@ -55,9 +56,10 @@ ended() {  # ended WHAT: the program ended within 20 s
   return 1
 }
 
-# A destination typed over the selected one, F12.
+# Tab away, Alt+O back into the field with its text selected, a destination
+# typed over it, F12.
 if start; then
-  xdotool windowfocus --sync "$dlg"
+  keys "$dlg" Tab alt+o
   xdotool type --delay 20 'C:\gui\out.csv'
   sleep 0.3
   import -window "$dlg" "$shots/win32_conditions_dialog.png"
@@ -76,7 +78,7 @@ if start; then
   kill "$padpid" 2>/dev/null
   # With the editor closed, the result.
   box=$(window '減価償却') && keys "$box" Return || { echo "FAIL: no result box"; fail=1; }
-  ended "F12" && echo "ok: typed destination, F12: exported, log in WordPad, status $?"
+  ended "F12" && echo "ok: Alt+O, typed destination, F12: exported, log in WordPad, status $?"
 fi
 wineserver -k >/dev/null 2>&1  # whatever a failed case left
 
