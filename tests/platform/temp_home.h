@@ -4,10 +4,6 @@
 #define QUILL_TESTS_PLATFORM_TEMP_HOME_H_
 
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -38,12 +34,12 @@ class PlHomeTest : public TempWorldTest {
     std::filesystem::create_directories(path, ec);
   }
   bool IsDir(const std::string& rel) const {
-    struct stat st;
-    return stat(world_->HomePath(rel).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code ec;
+    return std::filesystem::is_directory(world_->HomePath(rel), ec);
   }
   bool Exists(const std::string& rel) const {
-    struct stat st;
-    return lstat(world_->HomePath(rel).c_str(), &st) == 0;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(world_->HomePath(rel), ec));
   }
 };
 

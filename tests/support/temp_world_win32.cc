@@ -139,7 +139,11 @@ void TempWorld::SetDrives(const std::string&) const {
   std::fprintf(stderr, "TempWorld::SetDrives: Windows has no drive map\n");
 }
 
+// The home's drive C is the system's own drive C here (the tests' scratch
+// prefix): "drive_c/x" is C:\x, as "C:\x" reaches it.
 std::string TempWorld::HomePath(const std::string& rel) const {
+  if (rel == "drive_c") return "C:\\";
+  if (rel.rfind("drive_c/", 0) == 0) return "C:\\" + Backslashed(rel.substr(8));
   return home_ + "\\" + Backslashed(rel);
 }
 
