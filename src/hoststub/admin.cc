@@ -119,11 +119,11 @@ StHostStatus WriteFolder(sqlite3* db, int type, const std::string& cp932) {
 }
 
 // Lays out an empty host database: the schema and the default folders.
-StHostStatus FillSchema(sqlite3* db) {
+StHostStatus FillSchema(sqlite3* db, const std::string& home) {
   if (StHostStatus s = Exec(db, HostSchemaSql().c_str()); !s.ok())
     return StHostStatus::Error("creating the tables failed: " + s.message(), s.code());
-  StHostStatus s = WriteFolder(db, 0, "C:\\Quill\\Data\\");
-  if (s.ok()) s = WriteFolder(db, 1, "C:\\Quill\\Settings\\");
+  StHostStatus s = WriteFolder(db, FolderType_Data, HostDefaultFolder(home, FolderType_Data));
+  if (s.ok()) s = WriteFolder(db, FolderType_Settings, HostDefaultFolder(home, FolderType_Settings));
   return s;
 }
 
@@ -210,7 +210,7 @@ StHostStatus Rebuild(const std::string& home, const std::string& path,
             s.code());
       }
       StHostStatus s = DropAll(db);
-      if (s.ok()) s = FillSchema(db);
+      if (s.ok()) s = FillSchema(db, home);
       if (s.ok()) s = fill(db);
       if (s.ok()) s = Exec(db, "COMMIT");
       if (!s.ok()) {
@@ -243,7 +243,7 @@ StHostStatus Rebuild(const std::string& home, const std::string& path,
   {
     Transaction tx;
     StHostStatus s = tx.Adopt(db);
-    if (s.ok()) s = FillSchema(db);
+    if (s.ok()) s = FillSchema(db, home);
     if (s.ok()) s = fill(db);
     if (s.ok()) s = tx.Commit();
     if (!s.ok()) {

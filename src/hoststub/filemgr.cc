@@ -5,18 +5,11 @@
 
 #include "host/hostapi.h"
 #include "hoststub/hostdb.h"
+#include "platform/winworld.h"
 
-namespace {
-
-const char* DefaultFolder(_FolderType type) {
-  switch (type) {
-    case FolderType_Data: return "C:\\Quill\\Data\\";
-    case FolderType_Settings: return "C:\\Quill\\Settings\\";
-  }
-  return "";
+std::string HostDefaultFolder(const std::string& home, _FolderType type) {
+  return PlHostFolderRoot(home) + (type == FolderType_Data ? "\\Data\\" : "\\Settings\\");
 }
-
-}  // namespace
 
 ClFileMgr* ClFileMgr::Inst() {
   static ClFileMgr inst;
@@ -28,7 +21,10 @@ const char* ClFileMgr::GetAppFolderPath(_FolderType type) {
   static char folders[2][kHostTextSize];
   if (type != FolderType_Data && type != FolderType_Settings) return "";
   char* out = folders[type];
-  std::strcpy(out, DefaultFolder(type));
+  // A home too long for the buffer has no default folder: never a cut one.
+  const std::string folder = HostDefaultFolder(PlQuillHome(), type);
+  out[0] = 0;
+  if (folder.size() < kHostTextSize) std::memcpy(out, folder.c_str(), folder.size() + 1);
   HsStatement stmt;
   if (HostDbPrepare("SELECT path FROM folders WHERE type = ?1", &stmt) != 0) {
     out[0] = 0;

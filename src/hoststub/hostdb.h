@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/hostapi.h"
 #include "hoststub/admin.h"
 #include "hoststub/statement.h"
 #include "hoststub/status.h"
@@ -112,5 +113,10 @@ constexpr std::uint32_t kHostKeyKind = 0x514b4e44;   // "QKND"
 inline std::int64_t HostAssetRowId(std::int64_t setId, std::int64_t position) {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(setId) << 32) + position;
 }
+
+// The host's application folder of `type` (data or settings) when its table
+// names none, for the host whose home is `home`: under PlHostFolderRoot, as
+// "...\Data\" and "...\Settings\" (CP932).
+std::string HostDefaultFolder(const std::string& home, _FolderType type);
 
 #endif  // QUILL_HOSTSTUB_HOSTDB_H_

@@ -25,6 +25,12 @@ void PlWorldReload();
 // application data folder.
 std::string PlQuillHome();
 
+// The Windows folder under which the stand-in host whose home is `home`
+// keeps its data and settings folders unless told otherwise: on Linux
+// "C:\Quill", on the drive C the drive map lays out in the home; on Windows
+// the home itself, the user's application data folder by default.
+std::string PlHostFolderRoot(const std::string& home);
+
 // The folder of the running program as the system names it (empty when it
 // cannot be told).
 std::string PlProgramFolder();

@@ -16,6 +16,7 @@
 #include "platform/mbcs.h"
 #include "platform/msgbox.h"
 #include "platform/winworld.h"
+#include "hoststub/hostdb.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(ExportApp, CleanExportNamesBothFilesAndRemovesTheEmptyLog) {
   EXPECT_FALSE(Exists("C:\\out\\QuillTalSysErr.txt"));
   EXPECT_EQ(EditorRecord(), "");
   // The destination is remembered for this user and selection.
-  EXPECT_EQ(ReadWinFile("C:\\Quill\\Settings\\QuillTalExport.env"), "user1/1/1:C:\\out\\a.csv\n");
+  EXPECT_EQ(ReadWinFile((HostDefaultFolder(PlQuillHome(), FolderType_Settings) + "QuillTalExport.env").c_str()), "user1/1/1:C:\\out\\a.csv\n");
   EXPECT_STREQ(ClAccConnect::Inst()->title, "減価償却");
   EXPECT_EQ(ClAccConnect::Inst()->appType(), 0);
   EXPECT_EQ(ClAccConnect::Inst()->useDataType(), 3);
@@ -167,7 +168,7 @@ TEST_F(ExportApp, CancelWritesAndRemembersNothing) {
   EXPECT_EQ(LastMessage(), kCancel);
   EXPECT_FALSE(Exists("C:\\out\\a.csv"));
   EXPECT_FALSE(Exists("C:\\out\\QuillTalSysErr.txt"));
-  EXPECT_FALSE(Exists("C:\\Quill\\Settings\\QuillTalExport.env"));
+  EXPECT_FALSE(Exists((HostDefaultFolder(PlQuillHome(), FolderType_Settings) + "QuillTalExport.env").c_str()));
   EXPECT_NE(Trace().find("LogOut,Terminate,Release"), std::string::npos);
 }
 

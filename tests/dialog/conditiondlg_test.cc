@@ -17,6 +17,8 @@
 #include "hoststub/admin.h"
 #include "platform/fault.h"
 #include "platform/msgbox.h"
+#include "hoststub/hostdb.h"
+#include "platform/winworld.h"
 
 namespace {
 
@@ -87,11 +89,14 @@ class Dialog : public DialogWorld {
 };
 
 TEST_F(Dialog, StartsWithTheRememberedDestination) {
+  // C:\Quill\Settings\ and C:\Quill\Data\ on Linux, under the home on Windows.
+  const std::string settings = HostDefaultFolder(PlQuillHome(), FolderType_Settings);
+  const std::string dataPattern = HostDefaultFolder(PlQuillHome(), FolderType_Data) + "*.csv";
   {
     ClScriptedFrame frame;
     EXPECT_EQ(NewDialog(&frame)->SaveLastDestination("C:\\out\\last.csv"), 1);
   }
-  EXPECT_EQ(ReadWinFile("C:\\Quill\\Settings\\QuillTalExport.env"), "demo/1/7:C:\\out\\last.csv\n");
+  EXPECT_EQ(ReadWinFile((settings + "QuillTalExport.env").c_str()), "demo/1/7:C:\\out\\last.csv\n");
 
   ClScriptedFrame frame;
   auto dlg = NewDialog(&frame);
@@ -108,15 +113,15 @@ TEST_F(Dialog, StartsWithTheRememberedDestination) {
   // a path buffer: the host's data folder instead.
   ClScriptedFrame other;
   NewDialog(&other, "QuillMirExport")->DoModal();
-  EXPECT_EQ(other.text(1007), "C:\\Quill\\Data\\*.csv");
+  EXPECT_EQ(other.text(1007), dataPattern);
   ClScriptedFrame user;
   NewDialog(&user, "QuillTalExport", "demo2")->DoModal();
-  EXPECT_EQ(user.text(1007), "C:\\Quill\\Data\\*.csv");
-  WriteWinFile("C:\\Quill\\Settings\\QuillTalExport.env",
+  EXPECT_EQ(user.text(1007), dataPattern);
+  WriteWinFile((settings + "QuillTalExport.env").c_str(),
                "demo/1/7:C:\\" + std::string(300, 'x') + ".csv\n");
   ClScriptedFrame overlong;
   NewDialog(&overlong)->DoModal();
-  EXPECT_EQ(overlong.text(1007), "C:\\Quill\\Data\\*.csv");
+  EXPECT_EQ(overlong.text(1007), dataPattern);
 }
 
 TEST_F(Dialog, StartupFallsBackToTheHostFolderThenTheTemporaryFolder) {

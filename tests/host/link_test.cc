@@ -210,8 +210,14 @@ TEST_F(LinkTest, ResetFollowsQuillHomeElsewhere) {
 TEST_F(LinkTest, FoldersComeFromTheDatabase) {
   ASSERT_TRUE(admin_->Init(false).ok());
   ClFileMgr* files = ClFileMgr::Inst();
-  EXPECT_STREQ(files->GetAppFolderPath(FolderType_Data), "C:\\Quill\\Data\\");
-  EXPECT_STREQ(files->GetAppFolderPath(FolderType_Settings), "C:\\Quill\\Settings\\");
+  // C:\Quill\Data\ and C:\Quill\Settings\ on Linux, under the home on Windows.
+  EXPECT_EQ(files->GetAppFolderPath(FolderType_Data), HostDefaultFolder(PlQuillHome(), FolderType_Data));
+  EXPECT_EQ(files->GetAppFolderPath(FolderType_Settings),
+            HostDefaultFolder(PlQuillHome(), FolderType_Settings));
+  if (WorldHasDriveMap()) {
+    EXPECT_STREQ(files->GetAppFolderPath(FolderType_Data), "C:\\Quill\\Data\\");
+    EXPECT_STREQ(files->GetAppFolderPath(FolderType_Settings), "C:\\Quill\\Settings\\");
+  }
   EXPECT_STREQ(files->GetAppFolderPath(static_cast<_FolderType>(2)), "");
 
   const struct {

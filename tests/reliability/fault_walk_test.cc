@@ -31,6 +31,8 @@
 #include "platform/console.h"
 #include "platform/mbcs.h"
 #include "platform/msgbox.h"
+#include "hoststub/hostdb.h"
+#include "platform/winworld.h"
 
 namespace {
 
@@ -62,7 +64,10 @@ const char kCleanLedger[] = R"({
 const char kData[] = "C:\\out\\a.csv";
 const char kKinds[] = "C:\\out\\syurui.SSC";
 const char kLog[] = "C:\\out\\QuillTalSysErr.txt";
-const char kEnv[] = "C:\\Quill\\Settings\\QuillTalExport.env";
+// The host's settings folder (C:\Quill\Settings\ on Linux, under the home
+// on Windows) and the remembered-destination file in it.
+std::string SettingsFolder() { return HostDefaultFolder(PlQuillHome(), FolderType_Settings); }
+std::string EnvFile() { return SettingsFolder() + "QuillTalExport.env"; }
 const char kOldEnv[] = "other/1/1:C:\\x.csv\nuser1/1/1:C:\\old\\a.csv\n";
 const char kNewEnv[] = "other/1/1:C:\\x.csv\nuser1/1/1:C:\\out\\a.csv\n";
 
@@ -122,15 +127,15 @@ class FaultWalk : public AppWorld {
     std::error_code ec;
     std::filesystem::remove_all(PosixOfWin("C:\\out"), ec);
     ASSERT_FALSE(ec) << ec.message();
-    std::filesystem::remove_all(PosixOfWin("C:\\Quill"), ec);
+    std::filesystem::remove_all(PosixOfWin(SettingsFolder()), ec);
     ASSERT_FALSE(ec) << ec.message();
     if (!earlier_) return;
     ASSERT_TRUE(std::filesystem::create_directories(PosixOfWin("C:\\out"), ec)) << ec.message();
-    ASSERT_TRUE(std::filesystem::create_directories(PosixOfWin("C:\\Quill\\Settings"), ec)) << ec.message();
+    ASSERT_TRUE(std::filesystem::create_directories(PosixOfWin(SettingsFolder()), ec)) << ec.message();
     WriteWinFile(kData, "earlier data\r\n");
     WriteWinFile(kKinds, "earlier kinds\r\n");
     WriteWinFile(kLog, "earlier log\r\n");
-    WriteWinFile(kEnv, kOldEnv);
+    WriteWinFile(EnvFile().c_str(), kOldEnv);
   }
 
   // Names in a folder (empty when it does not exist), sorted; without the
@@ -202,7 +207,7 @@ class FaultWalk : public AppWorld {
         const bool fired = PlFaultFired(kPoints[p]);
         PlFaultReset();
         const std::string what = std::string(kPointNames[p]) + " call " + std::to_string(n);
-        const std::string env = ReadWinFile(kEnv);
+        const std::string env = ReadWinFile(EnvFile().c_str());
         EXPECT_TRUE(env == beforeEnv || env == newEnv) << what << ": " << env;
         const bool exported = o.result == RunResult_Clean || o.result == RunResult_Remarks;
         if (exported) {
@@ -267,7 +272,7 @@ class FaultWalk : public AppWorld {
             EXPECT_EQ(ReadWinFile(kLog), "earlier log\r\n") << what;
           }
         }
-        const std::vector<std::string> settings = Names("C:\\Quill\\Settings");
+        const std::vector<std::string> settings = Names(SettingsFolder().c_str());
         EXPECT_TRUE(settings.empty() || settings == std::vector<std::string>{"QuillTalExport.env"})
             << what << ": " << settings.size() << " files in the settings folder";
         if (!fired) break;
@@ -333,7 +338,7 @@ TEST_F(FaultWalk, RememberedDestinationSave) {
         Reset();
         if (!folderThere) {
           std::error_code ec;
-          std::filesystem::remove_all(PosixOfWin("C:\\Quill"), ec);
+          std::filesystem::remove_all(PosixOfWin(SettingsFolder()), ec);
           ASSERT_FALSE(ec) << ec.message();
         }
         const std::string old = folderThere ? kOldEnv : "<missing>";
@@ -351,7 +356,7 @@ TEST_F(FaultWalk, RememberedDestinationSave) {
         PlFaultReset();
         const std::string what = std::string(folderThere ? "" : "new folder, ") + kPointNames[p] +
                                  " call " + std::to_string(n);
-        const std::string now = ReadWinFile(kEnv);
+        const std::string now = ReadWinFile(EnvFile().c_str());
         const std::string want = folderThere ? kNewEnv : "user1/1/1:C:\\out\\a.csv\n";
         EXPECT_TRUE(now == old || now == want) << what << ": " << now;
         // Success only with the new content in place. (A failure to make
@@ -359,7 +364,7 @@ TEST_F(FaultWalk, RememberedDestinationSave) {
         if (saved == 1) {
           EXPECT_EQ(now, want) << what;
         }
-        const std::vector<std::string> names = Names("C:\\Quill\\Settings");
+        const std::vector<std::string> names = Names(SettingsFolder().c_str());
         EXPECT_TRUE(names.empty() || names == std::vector<std::string>{"QuillTalExport.env"}) << what;
         if (!fired) {
           EXPECT_EQ(saved, 1) << what;

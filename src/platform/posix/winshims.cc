@@ -27,6 +27,8 @@ bool CopyOut(const std::string& s, char* buf, std::size_t cap) {
 
 DWORD GetTickCount() { return static_cast<DWORD>(plsys::MonotonicMs()); }
 
+std::string PlHostFolderRoot(const std::string&) { return "C:\\Quill"; }
+
 std::string PlProgramFolder() {
   const std::string exe = PlExecutablePath();
   const std::size_t slash = exe.rfind('/');

@@ -45,6 +45,13 @@ std::string PlQuillHome() {
   return home;
 }
 
+std::string PlHostFolderRoot(const std::string& home) {
+  std::string root = home;
+  for (char& c : root)
+    if (c == '/') c = '\\';
+  return root;
+}
+
 std::string PlProgramFolder() {
   std::string exe;
   return plsys::ProgramPath(&exe) == 0 ? FolderOf(exe) : std::string();
