@@ -18,12 +18,15 @@ std::string FolderOf(const std::string& path) {
   return sep == std::string::npos ? std::string() : path.substr(0, sep);
 }
 
+// CP932 text: every lead byte followed by a second byte, and none of the
+// single bytes that are no character (0x80, 0xA0, 0xFD-0xFF).
 bool ValidCp932(const char* s) {
   const std::size_t n = std::strlen(s);
   for (std::size_t i = 0; i < n;) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (PlIsLeadByte(c) && PlCharLen(s, i, n) != 2) return false;
-    i += PlCharLen(s, i, n);
+    const std::size_t len = PlCharLen(s, i, n);
+    if (PlIsLeadByte(c) ? len != 2 : (c == 0x80 || c == 0xA0 || c >= 0xFD)) return false;
+    i += len;
   }
   return true;
 }
